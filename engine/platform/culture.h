@@ -1,0 +1,20 @@
+#pragma once
+// How numbers are shown to the player: the decimal separator and minus sign of the locale.
+// Numbers in files (JSON) never use this.
+#include <string>
+
+namespace engine {
+
+struct Culture {
+  std::string name = "invariant";
+  std::string decimalSeparator = ".";
+  std::string minusSign = "-";
+
+  static const Culture& Current();
+  static void SetCurrent(const Culture& culture);
+  static Culture Invariant();
+  static Culture Ukrainian();   // "uk-UA": ',' and '-'
+  static Culture FromLocale();  // SDL's preferred locales through ICU; Invariant on failure
+};
+
+}  // namespace engine

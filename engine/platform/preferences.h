@@ -1,0 +1,25 @@
+#pragma once
+// Small key-value settings (int, float, string) in "prefs.json" in the persistent folder.
+// Read on first use; written by Flush (and at quit by the application).
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Preferences {
+ public:
+  static int GetInt(std::string_view key, int fallback = 0);
+  static float GetFloat(std::string_view key, float fallback = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view fallback = {});
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static bool Flush();  // false (and a logged warning) when the file cannot be written
+  // Forgets the values in memory; the next access reads the file again (tests, data-dir change).
+  static void Reload();
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Methods that files can name: button clicks in scene files, animation events, calls by name.
+//   static void DescribeMethods(engine::MethodList<QuizController>& m) {
+//     m.Method("OnAnswerButtonClicked", &QuizController::OnAnswerButtonClicked);
+//   }
+// A method takes nothing or one int, float, bool or string argument.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(void* object, const MethodArg& arg)> invoke;
+};
+
+namespace detail {
+template <class A>
+A ArgAs(const MethodArg& arg) {
+  using D = std::decay_t<A>;
+  if (auto* v = std::get_if<D>(&arg)) return *v;
+  if constexpr (std::is_same_v<D, float>) {
+    if (auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+  } else if constexpr (std::is_same_v<D, int>) {
+    if (auto* f = std::get_if<float>(&arg)) return static_cast<int>(*f);
+  }
+  return D{};
+}
+}  // namespace detail
+
+template <class T>
+class MethodList {
+ public:
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  MethodList& Method(std::string_view name, void (C::*fn)()) {
+    _methods.push_back({std::string(name), [fn](void* o, const MethodArg&) {
+                          (static_cast<T*>(o)->*fn)();
+                        }});
+    return *this;
+  }
+  template <class C, class A>
+    requires std::is_base_of_v<C, T>
+  MethodList& Method(std::string_view name, void (C::*fn)(A)) {
+    _methods.push_back({std::string(name), [fn](void* o, const MethodArg& arg) {
+                          (static_cast<T*>(o)->*fn)(detail::ArgAs<A>(arg));
+                        }});
+    return *this;
+  }
+  std::vector<MethodInfo> Take() { return std::move(_methods); }
+
+ private:
+  std::vector<MethodInfo> _methods;
+};
+
+template <class T>
+concept HasMethods = requires(MethodList<T>& m) { T::DescribeMethods(m); };
+
+template <class T>
+const std::vector<MethodInfo>& MethodsOf() {
+  static const std::vector<MethodInfo> methods = [] {
+    MethodList<T> list;
+    if constexpr (HasMethods<T>) T::DescribeMethods(list);
+    return list.Take();
+  }();
+  return methods;
+}
+
+}  // namespace engine

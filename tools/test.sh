@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Set up, build and run the whole test suite. NMT_PRESET=sanitize runs it under ASan + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${NMT_PRESET:-release}"
+tools/setup.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+ctest --preset "$preset"
