@@ -14,6 +14,7 @@
 // (vectors, colours, handles, assets) by specialising engine::Codec.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -134,6 +135,8 @@ namespace detail {
 bool ReadInteger(std::int64_t lo, std::uint64_t hi, const Json& in, std::int64_t& out,
                  std::uint64_t& outUnsigned, bool& isUnsigned);
 double ShortestFloat(float v);  // the double whose shortest text equals the float's
+// False for a value no float holds (beyond the float range); rounds to the nearest float.
+bool NarrowToFloat(double d, float& out);
 }  // namespace detail
 
 template <class T>
@@ -159,8 +162,7 @@ struct Codec<float> {
   static void Write(const float& v, Json& out, SerialContext&) { out = detail::ShortestFloat(v); }
   static bool Read(float& v, const Json& in, SerialContext&) {
     if (!in.is_number()) return false;
-    v = static_cast<float>(in.get<double>());
-    return true;
+    return detail::NarrowToFloat(in.get<double>(), v);
   }
 };
 
