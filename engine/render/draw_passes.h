@@ -1,0 +1,22 @@
+#pragma once
+// The frame's drawing, in passes with an order: the world draws at 0, the UI at 100. The
+// current display runs them from the runtime's draw phase (Display::AttachToFrame).
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Painter;
+
+class DrawPasses {
+ public:
+  static constexpr int kWorld = 0;
+  static constexpr int kUi = 100;
+
+  // Passes of equal order run in the order they were added. Returns a token for Remove.
+  static int Add(int order, std::string name, std::function<void(Painter&)> pass);
+  static void Remove(int token);
+  static void RunAll(Painter& painter);
+};
+
+}  // namespace engine

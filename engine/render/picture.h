@@ -1,0 +1,72 @@
+#pragma once
+// A picture asset: a PNG under assets/ loaded through SDL2_image ("Sprites/lamp"), kept as a
+// surface so that it needs no display; textures are made per display on first draw.
+//   auto lamp = engine::Assets::Load<engine::Picture>("Sprites/lamp");
+// An optional "<name>.picture.json" beside the PNG sets { "pixelsPerUnit": 100,
+// "pivot": [0.5, 0.5], "border": [l, b, r, t] }.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/scene/math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Display;
+
+class Picture {
+ public:
+  static std::vector<std::string> AssetExtensions();
+  static std::shared_ptr<Picture> LoadAsset(const AssetFile& file, std::string* error);
+  // A picture from RGBA bytes (4 per pixel, rows top to bottom): generated art and tests.
+  static std::shared_ptr<Picture> FromRgba(int width, int height, const std::uint8_t* rgba,
+                                           std::string path = {});
+  // One opaque white pixel: the picture behind plain coloured rectangles.
+  static std::shared_ptr<const Picture> White();
+
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  ~Picture();
+
+  const std::string& Path() const { return _path; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  Vec2 Size() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+  float PixelsPerUnit() const { return _pixelsPerUnit; }
+  // Normalised point of the picture that sits at an object's position (0,0 bottom-left).
+  Vec2 Pivot() const { return _pivot; }
+  // Size in world units: pixels / pixels-per-unit.
+  Vec2 SizeInUnits() const { return Size() / _pixelsPerUnit; }
+  // Pixels kept unscaled at each edge when the picture is stretched as a nine-slice panel:
+  // left, bottom, right, top. All zero: stretched whole.
+  const float* Border() const { return _border; }
+  bool HasBorder() const { return _border[0] > 0 || _border[1] > 0 || _border[2] > 0 || _border[3] > 0; }
+
+  void SetPixelsPerUnit(float ppu) { _pixelsPerUnit = ppu > 0 ? ppu : 100.0f; }
+  void SetPivot(Vec2 pivot) { _pivot = pivot; }
+  void SetBorder(float left, float bottom, float right, float top);
+
+  // The pixel at (x, y) from the top-left, as straight RGBA; transparent outside.
+  Color PixelAt(int x, int y) const;
+  SDL_Surface* Surface() const { return _surface; }
+  // The picture's texture on a display, made on first use; nullptr when it cannot be made.
+  SDL_Texture* TextureFor(Display& display) const;
+
+ private:
+  Picture() = default;
+  std::string _path;
+  SDL_Surface* _surface = nullptr;  // RGBA32
+  int _width = 0;
+  int _height = 0;
+  float _pixelsPerUnit = 100.0f;
+  Vec2 _pivot{0.5f, 0.5f};
+  float _border[4] = {0, 0, 0, 0};
+  unsigned long long _id = 0;  // key of its textures in each display
+};
+
+}  // namespace engine
