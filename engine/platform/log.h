@@ -1,6 +1,7 @@
 #pragma once
-// The game's log: information, warning and error lines to standard error, plus sinks that
-// tests (and tools) can read.
+// The game's log: information, warning and error lines to standard error ("INFO  text",
+// "WARN  text", "ERROR text", the context appended as " (context)"), plus sinks that tests
+// (and tools) can read. With standard error off and no sink, a line costs next to nothing.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class Log {
   static void Write(LogLevel level, std::string_view message, std::string_view context = {});
 
   using Sink = std::function<void(const LogRecord&)>;
+  // Sinks run on the thread that logs, in the order they were added.
   static int AddSink(Sink sink);  // returns a token for RemoveSink
   static void RemoveSink(int token);
   static void SetStderrEnabled(bool enabled);  // on by default
@@ -42,7 +44,7 @@ class LogCapture {
   int Count(std::string_view text) const;
   int Count(LogLevel level, std::string_view text = {}) const;
   bool Contains(std::string_view text) const { return Count(text) > 0; }
-  std::vector<std::string> Messages() const;
+  std::vector<std::string> Messages() const;  // the message texts, without their context
   void Clear() { _records.clear(); }
 
  private:
@@ -50,6 +52,6 @@ class LogCapture {
   int _token = 0;
 };
 
-std::string_view ToString(LogLevel level);
+std::string_view ToString(LogLevel level);  // "Info", "Warning", "Error"
 
 }  // namespace engine

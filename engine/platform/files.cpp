@@ -1,0 +1,104 @@
+#include "engine/platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace engine::files {
+namespace {
+
+void SetError(std::string* error, const std::string& what, const fs::path& path, int err) {
+  if (error) *error = what + " " + path.string() + ": " + std::strerror(err);
+}
+
+void SetError(std::string* error, const std::string& what, const fs::path& path,
+              const std::error_code& ec) {
+  if (error) *error = what + " " + path.string() + ": " + ec.message();
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+std::optional<std::string> ReadAll(const fs::path& path, std::string* error) {
+  errno = 0;
+  FilePtr file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    SetError(error, "Cannot open", path, errno);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    bytes.append(buffer, n);
+    if (n < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) {
+    SetError(error, "Cannot read", path, errno ? errno : EIO);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool WriteAll(const fs::path& path, std::string_view bytes, std::string* error) {
+  errno = 0;
+  std::FILE* raw = std::fopen(path.c_str(), "wb");
+  if (!raw) {
+    SetError(error, "Cannot open", path, errno);
+    return false;
+  }
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
+  int writeErr = errno;
+  // A failed close loses buffered bytes just like a failed write.
+  bool closed = std::fclose(raw) == 0;
+  if (!written || !closed) {
+    SetError(error, "Cannot write", path, written ? errno : writeErr);
+    return false;
+  }
+  return true;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool Delete(const fs::path& path, std::string* error) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    SetError(error, "Cannot delete", path, ec);
+    return false;
+  }
+  return true;
+}
+
+bool Move(const fs::path& from, const fs::path& to, std::string* error) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  if (ec != std::errc::cross_device_link) {
+    SetError(error, "Cannot move", from, ec);
+    return false;
+  }
+  // Another file system: copy, then drop the original.
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    SetError(error, "Cannot copy", from, ec);
+    return false;
+  }
+  fs::remove(from, ec);
+  if (ec) {
+    SetError(error, "Cannot remove", from, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::files

@@ -1,0 +1,164 @@
+#include "engine/platform/preferences.h"
+
+#include <climits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kFileName = "prefs.json";
+constexpr const char* kCorruptName = "prefs.json.corrupt";
+
+struct Store {
+  std::mutex mutex;
+  bool loaded = false;
+  Json values = Json::object();
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+// An unreadable file is kept aside (not overwritten by the next Flush), so nothing a player
+// set is silently destroyed, and the game starts with defaults.
+void KeepAside(const files::fs::path& path, const std::string& reason) {
+  files::fs::path aside = path.parent_path() / kCorruptName;
+  std::string error;
+  if (files::Move(path, aside, &error))
+    Log::Warning("[Preferences] Unreadable " + path.string() + " (" + reason + "); kept as " +
+                 aside.string());
+  else
+    Log::Warning("[Preferences] Unreadable " + path.string() + " (" + reason +
+                 "); could not keep it aside: " + error);
+}
+
+Json ReadFile() {
+  files::fs::path path = files::PersistentDir() / kFileName;
+  if (!files::Exists(path)) return Json::object();
+  std::string error;
+  std::optional<std::string> text = files::ReadAll(path, &error);
+  if (!text) {
+    KeepAside(path, error);
+    return Json::object();
+  }
+  Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    KeepAside(path, "not valid JSON");
+    return Json::object();
+  }
+  if (!parsed.is_object()) {
+    KeepAside(path, "not a JSON object");
+    return Json::object();
+  }
+  return parsed;
+}
+
+// Callers hold the store's lock.
+Json& Values() {
+  Store& store = TheStore();
+  if (!store.loaded) {
+    store.values = ReadFile();
+    store.loaded = true;
+  }
+  return store.values;
+}
+
+const Json* Find(std::string_view key) {
+  Json& values = Values();
+  auto it = values.find(key);
+  return it == values.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int fallback) {
+  std::lock_guard lock(TheStore().mutex);
+  const Json* v = Find(key);
+  if (!v) return fallback;
+  if (v->is_number_unsigned()) {
+    auto u = v->get<std::uint64_t>();
+    return u <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(u) : fallback;
+  }
+  if (v->is_number_integer()) {
+    auto i = v->get<std::int64_t>();
+    return i >= INT_MIN && i <= INT_MAX ? static_cast<int>(i) : fallback;
+  }
+  return fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) {
+  std::lock_guard lock(TheStore().mutex);
+  const Json* v = Find(key);
+  return v && v->is_number_float() ? static_cast<float>(v->get<double>()) : fallback;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+  std::lock_guard lock(TheStore().mutex);
+  const Json* v = Find(key);
+  return v && v->is_string() ? v->get<std::string>() : std::string(fallback);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(TheStore().mutex);
+  Values()[std::string(key)] = value;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+  std::lock_guard lock(TheStore().mutex);
+  Values()[std::string(key)] = static_cast<double>(value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(TheStore().mutex);
+  Values()[std::string(key)] = std::string(value);
+}
+
+bool Preferences::HasKey(std::string_view key) {
+  std::lock_guard lock(TheStore().mutex);
+  return Find(key) != nullptr;
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  std::lock_guard lock(TheStore().mutex);
+  Json& values = Values();
+  auto it = values.find(key);
+  if (it != values.end()) values.erase(it);
+}
+
+void Preferences::DeleteAll() {
+  std::lock_guard lock(TheStore().mutex);
+  Store& store = TheStore();
+  store.values = Json::object();
+  store.loaded = true;  // the file's old contents no longer matter
+}
+
+bool Preferences::Flush() {
+  std::lock_guard lock(TheStore().mutex);
+  // Reading first: flushing before any access must not wipe the file with an empty store.
+  const Json& values = Values();
+  // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole file.
+  std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  files::fs::path path = files::PersistentDir() / kFileName;
+  std::string error;
+  if (!files::ReplaceAtomically(path, text, &error)) {
+    Log::Warning("[Preferences] Could not write " + path.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+void Preferences::Reload() {
+  std::lock_guard lock(TheStore().mutex);
+  Store& store = TheStore();
+  store.loaded = false;
+  store.values = Json::object();
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/platform/files.h"
+
+namespace engine::files {
+namespace {
+
+bool Fail(std::string* error, const std::string& what, const fs::path& path, int err) {
+  if (error) *error = what + " " + path.string() + ": " + std::strerror(err);
+  return false;
+}
+
+bool WriteFully(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; without it a crash may bring back the old directory entry.
+bool SyncFolder(const fs::path& folder, std::string* error) {
+  fs::path dir = folder.empty() ? fs::path(".") : folder;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "Cannot open folder", dir, errno);
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the data itself is already on disk then.
+  if (rc != 0 && err != EINVAL && err != ENOTSUP) return Fail(error, "Cannot flush folder", dir, err);
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::string* error,
+                       const fs::path& temp) {
+  fs::path tempPath = temp.empty() ? fs::path(target.string() + ".tmp") : temp;
+  int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, "Cannot create", tempPath, errno);
+
+  int err = 0;
+  std::string what;
+  if (!WriteFully(fd, bytes)) {
+    err = errno;
+    what = "Cannot write";
+  } else if (::fsync(fd) != 0) {
+    err = errno;
+    what = "Cannot flush";
+  }
+  if (::close(fd) != 0 && err == 0) {
+    err = errno;
+    what = "Cannot close";
+  }
+  if (err != 0) {
+    ::unlink(tempPath.c_str());
+    return Fail(error, what, tempPath, err);
+  }
+  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+    err = errno;
+    ::unlink(tempPath.c_str());
+    return Fail(error, "Cannot replace", target, err);
+  }
+  return SyncFolder(target.parent_path(), error);
+}
+
+}  // namespace engine::files
