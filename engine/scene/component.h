@@ -33,6 +33,9 @@ class Component : public Referable {
   std::string DisplayName() const;
 
   virtual int ExecutionOrder() const { return 0; }
+  // The execution order read when the component was added, and its creation sequence.
+  int OrderKey() const { return _order; }
+  unsigned long long Sequence() const { return _sequence; }
 
   // Routines run until their first wait inside the call; they stop when the entity is
   // deactivated or destroyed. Refused (a warning, an empty handle) on an inactive entity.

@@ -22,7 +22,12 @@ struct ComponentType {
   std::function<Component*(Entity&)> add;
   const std::vector<FieldInfo>& (*fields)() = nullptr;
   const std::vector<MethodInfo>& (*methods)() = nullptr;
+  // The pointer that fields and methods expect: the component as its own type (a Component
+  // base need not sit at the start of the object). Always pass fields/methods this.
+  void* (*object)(Component*) = nullptr;
   const MethodInfo* FindMethod(std::string_view method) const;
+  // Calls a bindable method of `component` (which must be of this type).
+  void Invoke(const MethodInfo& method, Component& component, const MethodArg& arg = {}) const;
 };
 
 class ComponentRegistry {
@@ -50,6 +55,7 @@ bool ComponentRegistry::Add(std::string_view name) {
   t.add = [](Entity& e) -> Component* { return e.AddComponent<T>(); };
   t.fields = &FieldsOf<T>;
   t.methods = &MethodsOf<T>;
+  t.object = [](Component* c) -> void* { return static_cast<T*>(c); };
   return Register(std::move(t));
 }
 }  // namespace engine

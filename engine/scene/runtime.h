@@ -86,9 +86,13 @@ class Runtime {
   // first-frame callbacks. The argument is the scene's name.
   Event<const std::string&> SceneLoaded;
 
-  // Builds a scene's objects (set by the scene-file reader). Returns false with a reason.
-  using SceneBuilder = std::function<bool(std::string_view name, std::string* error)>;
-  void SetSceneBuilder(SceneBuilder builder) { _sceneBuilder = std::move(builder); }
+  // Set by the scene-file reader. Given a scene name it reads and checks the whole file, and
+  // returns the step that builds its objects (run inside a batch, after the old scene is
+  // gone); or nullptr and a reason, and then the current scene stays.
+  using SceneBuilder =
+      std::function<std::function<void()>(std::string_view name, std::string* error)>;
+  // Process-wide (it survives Reset); returns the builder it replaces.
+  static SceneBuilder SetSceneBuilder(SceneBuilder builder);
 
   // ---- start-up and shutdown ----
   // Start-up hooks run once, before the first scene loads, in registration order.
@@ -109,7 +113,6 @@ class Runtime {
  private:
   std::unique_ptr<Impl> _impl;
   std::string _activeScene;
-  SceneBuilder _sceneBuilder;
   bool _quitRequested = false;
 };
 
@@ -140,7 +143,8 @@ T* Component::GetComponent() const {
   return _entity->GetComponent<T>();
 }
 
-// Layers by name ("Default" is 0, "UI" is 5); new names take the next free index.
+// Layers by name: "Default" is 0 and "UI" is 1; other names take the next free index (up to 31)
+// on first use, so files and code always name layers, never numbers.
 class Layers {
  public:
   static int Index(std::string_view name);

@@ -1,0 +1,130 @@
+#include "engine/scene/component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/log.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/runtime_impl.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _entity->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (!IsAlive() || !_entity->IsAlive() || !_entity->ActiveInHierarchy()) return;
+  auto& rt = Runtime::Get().impl();
+  if (enabled)
+    rt.Awaken({this});
+  else
+    rt.Disable(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return IsAlive() && _enabled && _live && _entity->ActiveInHierarchy();
+}
+
+std::string Component::TypeName() const {
+  if (const ComponentType* t = ComponentRegistry::Of(*this)) return t->name;
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(typeid(*this).name());
+}
+
+std::string Component::DisplayName() const {
+  return (_entity ? _entity->Name() : std::string("?")) + " (" + TypeName() + ")";
+}
+
+// ---- routines ----
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  Routine::Coro coro = routine.Release();
+  if (!coro) return {};
+  if (!IsAlive() || !_entity->ActiveInHierarchy()) {
+    Log::Warning("Routine not started: the object is inactive", DisplayName());
+    coro.destroy();
+    return {};
+  }
+  auto state = std::make_shared<RoutineState>();
+  state->coro = coro;
+  state->owner = this;
+  state->ownerLife = Life();
+  coro.promise().state = state.get();
+  Runtime::Get().impl().routines.push_back(state);
+  ResumeRoutine(state);
+  return RoutineHandle(state);
+}
+
+void Component::StopRoutine(const RoutineHandle& routine) {
+  if (auto s = routine.State().lock()) StopRoutineState(s);
+}
+
+void Component::StopAllRoutines() { Runtime::Get().impl().StopRoutinesOf(this); }
+
+// ---- calls by name ----
+
+namespace {
+
+const MethodInfo* FindBindable(const Component& c, std::string_view method,
+                               const ComponentType** typeOut = nullptr) {
+  const ComponentType* type = ComponentRegistry::Of(c);
+  const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
+  if (typeOut) *typeOut = type;
+  if (!info)
+    Log::Error("No bindable method '" + std::string(method) + "' on " + c.TypeName(),
+               c.DisplayName());
+  return info;
+}
+
+}  // namespace
+
+void Component::CallLater(std::string_view method, float delaySeconds) {
+  CallRepeating(method, delaySeconds, -1);
+}
+
+void Component::CallRepeating(std::string_view method, float delaySeconds,
+                              float intervalSeconds) {
+  const ComponentType* type = nullptr;
+  const MethodInfo* info = FindBindable(*this, method, &type);
+  if (!info) return;
+  PendingCall call;
+  call.type = type;
+  call.owner = this;
+  call.life = Life();
+  call.method = std::string(method);
+  call.info = info;
+  call.due = TimeData().sinceStart + std::max(0.0f, delaySeconds);
+  call.repeating = intervalSeconds >= 0;
+  call.interval = std::max(0.0f, intervalSeconds);
+  Runtime::Get().impl().calls.push_back(std::move(call));
+}
+
+void Component::CancelCall(std::string_view method) {
+  for (auto& c : Runtime::Get().impl().calls)
+    if (c.owner == this && c.method == method) c.cancelled = true;
+}
+
+void Component::CancelAllCalls() { Runtime::Get().impl().CancelCallsOf(this); }
+
+bool Component::IsCallPending(std::string_view method) const {
+  for (auto& c : Runtime::Get().impl().calls)
+    if (c.owner == this && !c.cancelled && c.method == method && c.life->alive) return true;
+  return false;
+}
+
+bool Component::CallMethod(std::string_view method) {
+  const ComponentType* type = nullptr;
+  const MethodInfo* info = FindBindable(*this, method, &type);
+  if (!info) return false;
+  Runtime::Get().impl().Guard(this, method, [&] { type->Invoke(*info, *this); });
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/registry.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/testing/engine_test.h"
+#include "engine/scene/time.h"
+
+namespace engine {
+namespace {
+
+// Writes "<tag>:<callback>" for every callback into a shared journal.
+class Recorder : public Component {
+ public:
+  static inline std::vector<std::string>* journal = nullptr;
+  std::string tag = "r";
+  int order = 0;
+  std::function<void(Recorder&)> onEnable;
+  std::function<void(Recorder&)> onCreate;
+  std::function<void(Recorder&)> onFrame;
+
+  int ExecutionOrder() const override { return order; }
+  void Note(const char* what) {
+    if (journal) journal->push_back(tag + ":" + what);
+  }
+  void OnCreate() override {
+    Note("create");
+    if (onCreate) onCreate(*this);
+  }
+  void OnEnable() override {
+    Note("enable");
+    if (onEnable) onEnable(*this);
+  }
+  void OnDisable() override { Note("disable"); }
+  void OnFirstFrame() override { Note("first"); }
+  void OnFixedStep() override { Note("fixed"); }
+  void OnFrame() override {
+    Note("frame");
+    if (onFrame) onFrame(*this);
+  }
+  void OnLateFrame() override { Note("late"); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "paused" : "resumed"); }
+  void OnQuit() override { Note("quit"); }
+  void OnDestroy() override { Note("destroy"); }
+};
+
+class LifecycleTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Recorder::journal = &journal;
+    Time::SetFixedDelta(100.0f);  // no fixed steps unless a test asks for them
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Recorder::journal = nullptr;
+  }
+  Recorder* Add(Entity* e, std::string tag, int order = 0) {
+    // Built inactive so that the order is set before creation and enable run.
+    const bool was = e->ActiveSelf();
+    e->SetActive(false);
+    auto* r = e->AddComponent<Recorder>();
+    r->tag = std::move(tag);
+    r->order = order;
+    e->SetActive(was);
+    return r;
+  }
+  std::vector<std::string> Take() {
+    auto out = std::move(journal);
+    journal.clear();
+    return out;
+  }
+  std::vector<std::string> journal;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddingToAnActiveObjectCreatesAndEnablesInsideTheCall) {
+  Entity* e = Make("e");
+  auto* r = e->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (V{"r:create", "r:enable"}));
+  EXPECT_TRUE(r->IsActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsUntilFirstActivated) {
+  Entity* parent = Make("p");
+  Entity* child = Make("c", parent);
+  parent->SetActive(false);
+  child->AddComponent<Recorder>()->tag = "c";
+  EXPECT_TRUE(Take().empty());
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (V{"c:create", "c:enable"}));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  // Creation runs once only.
+  EXPECT_EQ(Take(), (V{"c:disable", "c:enable"}));
+}
+
+TEST_F(LifecycleTest, NeverEnabledComponentGetsNoDisable) {
+  Entity* e = Make("e");
+  e->SetActive(false);
+  auto* r = e->AddComponent<Recorder>();
+  r->SetEnabled(false);
+  e->SetActive(true);
+  e->SetActive(false);
+  EXPECT_EQ(Take(), (V{"r:create"}));
+}
+
+TEST_F(LifecycleTest, FrameRunsCallbacksInOrderWithExecutionOrderFirst) {
+  Entity* e = Make("e");
+  Add(e, "late", 10);
+  Add(e, "early", -5);
+  Take();
+  Time::SetFixedDelta(1.0f / 60.0f);
+  Step(1);
+  EXPECT_EQ(Take(), (V{"early:first", "late:first", "early:fixed", "late:fixed", "early:frame",
+                       "late:frame", "early:late", "late:late"}));
+}
+
+TEST_F(LifecycleTest, BatchRunsCreationAndEnableInExecutionOrderThenSceneOrder) {
+  runtime().BeginBatch();
+  Entity* a = Make("a");
+  Entity* b = Make("b");
+  a->AddComponent<Recorder>()->tag = "a0";
+  auto* b1 = b->AddComponent<Recorder>();
+  b1->tag = "b-1";
+  b1->order = -1;
+  b->AddComponent<Recorder>()->tag = "b0";
+  EXPECT_TRUE(Take().empty());
+  runtime().EndBatch();
+  EXPECT_EQ(Take(), (V{"b-1:create", "b-1:enable", "a0:create", "a0:enable", "b0:create",
+                       "b0:enable"}));
+}
+
+TEST_F(LifecycleTest, CallbackSwitchingItsOwnObjectOffIsReentrantSafe) {
+  Entity* e = Make("e");
+  e->SetActive(false);
+  auto* first = e->AddComponent<Recorder>();
+  first->tag = "first";
+  first->onEnable = [](Recorder& r) { r.GetEntity().SetActive(false); };
+  e->AddComponent<Recorder>()->tag = "second";
+  e->SetActive(true);
+  // The second component is created (creation runs before enables of later ones would)...
+  // but never enabled, so it gets no disable.
+  EXPECT_EQ(Take(), (V{"first:create", "first:enable", "first:disable"}));
+  EXPECT_FALSE(e->ActiveSelf());
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, FirstFrameWaitsForTheNextFrameAndPrecedesFrame) {
+  Entity* e = Make("e");
+  Step(1);
+  auto* spawner = Add(e, "spawner");
+  spawner->onFrame = [this](Recorder& self) {
+    if (self.tag != "spawner") return;
+    self.tag = "done";
+    Add(Make("x"), "x");
+  };
+  Take();
+  Step(1);
+  EXPECT_EQ(Take(), (V{"spawner:first", "spawner:frame", "x:create", "x:enable", "done:late"}));
+  Step(1);
+  EXPECT_EQ(Take(), (V{"x:first", "done:frame", "x:frame", "done:late", "x:late"}));
+}
+
+TEST_F(LifecycleTest, DeferredDestroyEmptiesHandlesAtOnceAndRemovesAfterLateFrame) {
+  Entity* parent = Make("p");
+  Entity* child = Make("c", parent);
+  Add(parent, "p");
+  auto* c = Add(child, "c");
+  Step(1);
+  Take();
+  Handle<Entity> hp = parent;
+  Handle<Recorder> hc = c;
+  c->onFrame = [&](Recorder&) { runtime().Destroy(parent); };
+  Step(1);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  EXPECT_EQ(runtime().FindEntity("c"), nullptr);
+  EXPECT_EQ(Take(), (V{"p:frame", "c:frame", "p:disable", "c:disable", "p:destroy",
+                       "c:destroy"}));
+  EXPECT_TRUE(runtime().SceneRoots().empty());
+  EXPECT_THROW(hc->tag, DeadHandleError);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsEntity) {
+  Entity* e = Make("e");
+  auto* a = Add(e, "a");
+  Add(e, "b");
+  Take();
+  runtime().Destroy(a);
+  EXPECT_EQ(e->GetComponents<Recorder>().size(), 1u);
+  Step(1);
+  EXPECT_EQ(Take(), (V{"b:first", "b:frame", "b:late", "a:disable", "a:destroy"}));
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachLiveComponentsIncludingSurvivors) {
+  Entity* keep = Make("keep");
+  Add(keep, "keep");
+  runtime().KeepAcrossLoads(keep);
+  Add(Make("plain"), "plain");
+  Take();
+  runtime().SendApplicationPause(true);
+  runtime().SendApplicationPause(false);
+  runtime().SendQuit();
+  runtime().SendQuit();
+  EXPECT_EQ(Take(), (V{"keep:paused", "plain:paused", "keep:resumed", "plain:resumed",
+                       "keep:quit", "plain:quit"}));
+}
+
+TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+  auto* a = Add(Make("thrower"), "a");
+  Add(Make("other"), "b");
+  a->onFrame = [](Recorder&) { throw std::runtime_error("boom"); };
+  Take();
+  Step(1);
+  EXPECT_EQ(Take(), (V{"a:first", "b:first", "a:frame", "b:frame", "a:late", "b:late"}));
+  EXPECT_TRUE(log->Contains("boom"));
+  EXPECT_TRUE(log->Contains("thrower"));
+}
+
+TEST_F(LifecycleTest, LookupsWalkAncestorsNearestFirstAndDescendantsDepthFirst) {
+  Entity* root = Make("root");
+  Entity* a = Make("a", root);
+  Entity* a1 = Make("a1", a);
+  Entity* b = Make("b", root);
+  auto* rr = Add(root, "root");
+  auto* ra = Add(a, "a");
+  Add(a1, "a1");
+  auto* rb = Add(b, "b");
+  b->SetActive(false);
+  EXPECT_EQ(a1->GetComponentInParent<Recorder>()->tag, "a1");
+  EXPECT_EQ(a->GetComponentInParent<Recorder>(), ra);
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(), rr);  // b itself is inactive
+  auto tags = [](const std::vector<Recorder*>& v) {
+    V out;
+    for (auto* r : v) out.push_back(r->tag);
+    return out;
+  };
+  EXPECT_EQ(tags(root->GetComponentsInChildren<Recorder>()), (V{"root", "a", "a1"}));
+  EXPECT_EQ(tags(root->GetComponentsInChildren<Recorder>(true)), (V{"root", "a", "a1", "b"}));
+  EXPECT_EQ(runtime().FindAll<Recorder>(true).size(), 4u);
+  EXPECT_EQ(root->FindChild("a/a1"), a1);
+  (void)rb;
+}
+
+TEST_F(LifecycleTest, SiblingOrderAndReparentingKeepWorldPosition) {
+  Entity* root = Make("root");
+  Entity* x = Make("x", root);
+  Entity* y = Make("y", root);
+  Entity* z = Make("z", root);
+  x->SetAsLastSibling();
+  EXPECT_EQ(root->Child(0), y);
+  EXPECT_EQ(root->Child(2), x);
+  z->SetSiblingIndex(0);
+  EXPECT_EQ(z->SiblingIndex(), 0);
+  root->GetTransform().SetLocalPosition({10, 0, 0});
+  root->GetTransform().SetLocalScale({2, 2, 1});
+  y->GetTransform().SetLocalPosition({1, 1, 0});
+  EXPECT_EQ(y->GetTransform().Position(), (Vec3{12, 2, 0}));
+  y->SetParent(nullptr);
+  EXPECT_EQ(y->GetTransform().Position(), (Vec3{12, 2, 0}));
+  EXPECT_EQ(root->ChildCount(), 2);
+}
+
+}  // namespace
+}  // namespace engine

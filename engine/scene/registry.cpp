@@ -1,0 +1,71 @@
+#include "engine/scene/registry.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+
+struct Tables {
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+  std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+
+Tables& Data() {
+  static Tables tables;
+  return tables;
+}
+
+}  // namespace
+
+const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
+  if (!methods) return nullptr;
+  for (const MethodInfo& m : methods())
+    if (m.name == method) return &m;
+  return nullptr;
+}
+
+void ComponentType::Invoke(const MethodInfo& method, Component& component,
+                           const MethodArg& arg) const {
+  method.invoke(object(&component), arg);
+}
+
+bool ComponentRegistry::Register(ComponentType type) {
+  auto& d = Data();
+  if (d.byName.count(type.name)) {
+    Log::Error("Component type registered twice: " + type.name);
+    return false;
+  }
+  auto owned = std::make_unique<ComponentType>(std::move(type));
+  d.byType[owned->type] = owned.get();
+  std::string name = owned->name;
+  d.byName.emplace(std::move(name), std::move(owned));
+  return true;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+  auto& d = Data();
+  auto it = d.byName.find(name);
+  return it == d.byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
+  auto& d = Data();
+  auto it = d.byType.find(std::type_index(type));
+  return it == d.byType.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Of(const Component& component) {
+  return Find(typeid(component));
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() {
+  std::vector<const ComponentType*> out;
+  for (auto& [name, t] : Data().byName) out.push_back(t.get());
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// Private to the scene module: the runtime's state and the operations entities, components
+// and routines share.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/registry.h"
+#include "engine/scene/runtime.h"
+#include "engine/serial/methods.h"
+
+namespace engine {
+
+struct RoutineState {
+  Routine::Coro coro;
+  Component* owner = nullptr;
+  std::shared_ptr<Liveness> ownerLife;
+  WaitKind kind = WaitKind::NextFrame;
+  double until = 0;
+  std::weak_ptr<RoutineState> other;  // the routine waited for
+  std::weak_ptr<RoutineState> child;  // a routine started by co_await of a Routine
+  std::function<bool()> condition;
+  bool conditionUntil = true;
+  std::int64_t waitFrame = 0;
+  bool waitedInEndPhase = false;
+  bool running = false;
+  bool stopped = false;
+  bool done = false;
+};
+
+struct TimeState {
+  float delta = 0, unscaledDelta = 0;
+  double sinceStart = 0, unscaledSinceStart = 0;
+  float fixedDelta = 0.02f;
+  double fixedTime = 0;
+  double fixedAccumulator = 0;
+  float scale = 1;
+  float maxDelta = 1.0f / 3.0f;
+  std::int64_t frameCount = 0;
+  bool inFixedStep = false;
+  bool inEndOfFrame = false;
+};
+TimeState& TimeData();
+
+struct PendingCall {
+  Component* owner = nullptr;
+  std::shared_ptr<Liveness> life;
+  std::string method;
+  const MethodInfo* info = nullptr;
+  const ComponentType* type = nullptr;
+  double due = 0;
+  float interval = 0;
+  bool repeating = false;
+  std::int64_t lastFrame = -1;
+  bool cancelled = false;
+};
+
+struct PhaseHook {
+  int token = 0;
+  FramePhase phase = FramePhase::Input;
+  std::function<void()> fn;
+};
+
+struct Runtime::Impl {
+  std::vector<std::unique_ptr<Entity>> sceneRoots;
+  std::vector<std::unique_ptr<Entity>> persistentRoots;
+  unsigned long long nextSequence = 1;
+
+  // Components that are live (enabled in an active entity), in execution order.
+  std::vector<Component*> running;
+  bool runningDirty = false;
+
+  std::vector<Entity*> doomedEntities;
+  std::vector<Component*> doomedComponents;
+
+  int batchDepth = 0;
+  std::vector<Component*> batchPending;
+
+  std::vector<std::shared_ptr<RoutineState>> routines;
+  std::vector<PendingCall> calls;
+  std::vector<PhaseHook> hooks;
+  int nextHookToken = 0;
+
+  std::string pendingScene;
+  bool hasPendingScene = false;
+  bool startupRan = false;
+  bool quitSent = false;
+
+  // ---- lifecycle ----
+  void Awaken(std::vector<Component*> components);
+  void CreateAndEnable(Component* c);
+  void Disable(Component* c);
+  void AddRunning(Component* c);
+  void RemoveRunning(Component* c);
+  void CompactRunning();
+  void CollectForActivation(Entity* e, std::vector<Component*>& out);
+  void DeactivateSubtree(Entity* e);
+  void MarkDestroyed(Entity* e);
+  void RemoveDoomed();
+  void Remove(Entity* e);
+  void RemoveComponent(Component* c);
+  std::vector<std::unique_ptr<Entity>>* OwnerList(Entity* e);
+
+  // ---- routines and calls ----
+  void StopRoutinesOf(const Component* c);
+  void CancelCallsOf(const Component* c);
+  void ResumeRoutines(bool endOfFrame);
+  void RunCalls();
+  void RunHooks(FramePhase phase);
+
+  template <class F>
+  void Guard(Component* c, std::string_view what, F&& f);
+};
+
+void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+void StopRoutineState(const std::shared_ptr<RoutineState>& s);
+void LogCallbackError(const Component* c, std::string_view what, std::string_view reason);
+
+template <class F>
+void Runtime::Impl::Guard(Component* c, std::string_view what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogCallbackError(c, what, e.what());
+  } catch (...) {
+    LogCallbackError(c, what, "unknown exception");
+  }
+}
+
+}  // namespace engine
