@@ -1,12 +1,21 @@
 #pragma once
 // Resources by path under the assets folder: "Quizzes/nmt_demo", "Templates/UI/Button".
-// Paths have no extension; absolute paths and ".." segments are refused as not found.
-// Each asset is loaded once and shared (std::shared_ptr<const T>).
+// Paths have no extension; absolute paths, ".." and empty segments, backslashes and NUL are
+// refused as not found. Each asset is loaded once per (path, type) and shared
+// (std::shared_ptr<const T>); the cache keeps it until ClearCache. Main thread only.
 //
-// A type becomes loadable by providing
-//   static std::vector<std::string> AssetExtensions();               // {".json"}, {".png"} ...
-//   static std::shared_ptr<T> LoadAsset(const AssetFile& file, std::string* error);
-// Types that describe their fields (data assets) get a JSON loader for free.
+// A type becomes loadable in one of two ways, chosen at compile time by Load:
+//  - it provides its own loader (pictures, sounds, templates):
+//      static std::vector<std::string> AssetExtensions();               // {".json"}, {".png"} ...
+//      static std::shared_ptr<T> LoadAsset(const AssetFile& file, std::string* error);
+//  - or it describes its fields (engine::Described) and has no loader of its own: it is a data
+//    asset, read from "<path>.json" (comments allowed) like a JSON record. A wrong-typed value
+//    keeps its default and logs a warning naming the file and the field:
+//      auto library = Assets::Load<SoundLibrary>("Audio/SoundLibrary");
+//
+// A missing or malformed asset returns nullptr. Without `error` the failure is logged as one
+// error line naming the path and the reason; with `error` the reason goes there instead and
+// reporting it is the caller's job (so that one failure is never reported twice).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,11 +27,12 @@
 #include <vector>
 
 #include "engine/platform/event.h"
+#include "engine/serial/fields.h"
 
 namespace engine {
 
 struct AssetFile {
-  std::string path;               // the resource path as asked ("Rules/comma")
+  std::string path;                // the resource path as asked ("Rules/comma")
   std::filesystem::path fullPath;  // the file found
   std::string bytes;               // its whole content
 };
@@ -35,8 +45,23 @@ struct TextAsset {
   static std::shared_ptr<TextAsset> LoadAsset(const AssetFile& file, std::string* error);
 };
 
+template <class T>
+concept FileAsset = requires(const AssetFile& file, std::string* error) {
+  { T::AssetExtensions() } -> std::convertible_to<std::vector<std::string>>;
+  { T::LoadAsset(file, error) };
+};
+
+namespace detail {
+// Parses a data asset file (comments allowed) and reads it through `read`; logs the warnings.
+bool ReadDataAsset(const AssetFile& file, std::string* error,
+                   const std::function<bool(const Json&, SerialContext&)>& read,
+                   const std::string& typeName);
+}  // namespace detail
+
 class Assets {
  public:
+  // The folder resources are found in: SetRoot's, else $NMT_ASSETS, else "assets" in the
+  // working directory.
   static void SetRoot(const std::filesystem::path& root);
   static const std::filesystem::path& Root();
 
@@ -48,6 +73,10 @@ class Assets {
 
   template <class T>
   static std::shared_ptr<const T> Load(std::string_view path, std::string* error = nullptr);
+
+  // The resource path an asset was loaded from, so that a field holding it can be written back;
+  // empty for anything that did not come from Load.
+  static std::string PathOf(const void* asset);
 
   // Fired after an asset was loaded from disk (not on cache hits): path and type.
   static Event<const std::string&, std::type_index>& Loaded();
@@ -63,12 +92,31 @@ class Assets {
 
 template <class T>
 std::shared_ptr<const T> Assets::Load(std::string_view path, std::string* error) {
-  auto p = LoadErased(
-      path, typeid(T), T::AssetExtensions(),
-      [](const AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
-        return T::LoadAsset(f, e);
-      },
-      error);
+  std::shared_ptr<const void> p;
+  if constexpr (FileAsset<T>) {
+    p = LoadErased(
+        path, typeid(T), T::AssetExtensions(),
+        [](const AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
+          return T::LoadAsset(f, e);
+        },
+        error);
+  } else {
+    static_assert(Described<T>,
+                  "an asset type needs AssetExtensions/LoadAsset or DescribeFields");
+    p = LoadErased(
+        path, typeid(T), {".json"},
+        [](const AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
+          auto value = std::make_shared<T>();
+          bool ok = detail::ReadDataAsset(
+              f, e, [&](const Json& json, SerialContext& ctx) {
+                return Codec<T>::Read(*value, json, ctx);
+              },
+              Codec<T>::TypeName());
+          if (!ok) return nullptr;
+          return value;
+        },
+        error);
+  }
   return std::static_pointer_cast<const T>(p);
 }
 

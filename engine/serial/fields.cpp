@@ -7,7 +7,8 @@
 
 namespace engine {
 
-void SerialContext::Problem(std::string_view message) {
+void SerialContext::Problem(std::string_view message, bool severe) {
+  _severe.push_back(severe);
   std::string path = Path();
   if (path.empty()) {
     _problems.emplace_back(message);
@@ -47,11 +48,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
   for (auto it = in.begin(); it != in.end(); ++it) {
     const FieldInfo* field = FindField(fields, it.key());
     if (!field) {
-      if (strict) {
-        ctx.Push(it.key());
-        ctx.Problem("unknown field");
-        ctx.Pop();
-      }
+      if (strict) ctx.Problem("unknown field '" + it.key() + "'");
       continue;
     }
     ctx.Push(field->name);

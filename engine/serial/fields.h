@@ -31,16 +31,20 @@ using Json = nlohmann::ordered_json;
 class SerialContext {
  public:
   virtual ~SerialContext() = default;
-  void Problem(std::string_view message);
+  // A value that was not read ("path: message"). `severe` marks what is an error wherever it
+  // occurs (a missing asset) rather than a bad value that keeps its default.
+  void Problem(std::string_view message, bool severe = false);
   void Push(std::string_view segment);
   void PushIndex(std::size_t index);
   void Pop();
   std::string Path() const;
   const std::vector<std::string>& Problems() const { return _problems; }
+  bool IsSevere(std::size_t problem) const { return _severe.at(problem); }
 
  private:
   std::vector<std::string> _path;
   std::vector<std::string> _problems;
+  std::vector<bool> _severe;
 };
 
 // Read returns false when the JSON value has the wrong type; the value is then left as it was.

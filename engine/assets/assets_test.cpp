@@ -1,0 +1,226 @@
+#include "engine/assets/assets.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "engine/assets/asset_field.h"
+#include "engine/platform/log.h"
+#include "engine/serial/json_record.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Volume {
+  std::string title = "untitled";
+  int pages = 0;
+  std::vector<std::string> tags;
+  static void DescribeFields(FieldList<Volume>& f) {
+    f.Field("title", &Volume::title).Field("pages", &Volume::pages).Field("tags", &Volume::tags);
+  }
+};
+
+struct Shelf {
+  std::string name;
+  std::shared_ptr<const TextAsset> note;
+  std::vector<std::shared_ptr<const Volume>> volumes;
+  static void DescribeFields(FieldList<Shelf>& f) {
+    f.Field("name", &Shelf::name).Field("note", &Shelf::note).Field("volumes", &Shelf::volumes);
+  }
+};
+
+// A throwaway assets folder with a sibling file that must never be reachable.
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _previous = Assets::Root();
+    _base = fs::temp_directory_path() /
+            ("assets_test_" + std::to_string(std::random_device{}()));
+    fs::create_directories(_base / "assets");
+    Write("../secret.txt", "outside");
+    Assets::SetRoot(_base / "assets");
+    Assets::ClearCache();
+  }
+  void TearDown() override {
+    Assets::ClearCache();
+    Assets::SetRoot(_previous);
+    fs::remove_all(_base);
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    fs::path p = _base / "assets" / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  fs::path _previous;
+  fs::path _base;
+};
+
+TEST_F(AssetsTest, UnsafePathsAreRefusedAsNotFound) {
+  Write("a/b.txt", "inside");
+  Write("104.2.json", "{}");
+  Write("a/.hidden.txt", "dot file");
+  Write("a..b.txt", "dots in a name");
+  struct Case {
+    std::string path;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"a/b", true},
+      {"104.2", true},
+      {"a/.hidden", true},
+      {"a..b", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../secret", false},
+      {"a/../../secret", false},
+      {"a/..", false},
+      {"..", false},
+      {"a\\b", false},
+      {"..\\secret", false},
+      {"a//b", false},
+      {"a/", false},
+      {std::string("a/b\0.txt", 8), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Assets::IsSafePath(c.path), c.safe) << '"' << c.path << '"';
+    std::string error;
+    auto text = Assets::Load<TextAsset>(c.path, &error);
+    if (c.safe) {
+      EXPECT_TRUE(text) << c.path << ": " << error;
+    } else {
+      EXPECT_FALSE(text) << c.path;
+      EXPECT_EQ(error, "not found") << c.path;
+      EXPECT_FALSE(Assets::Resolve(c.path, {".txt"})) << c.path;
+    }
+  }
+  // The file beside the folder exists; only the refusal keeps it out.
+  EXPECT_TRUE(fs::exists(_base / "secret.txt"));
+}
+
+TEST_F(AssetsTest, ExtensionsAreTriedInOrderThenThePathAsGiven) {
+  Write("notes.json", "json");
+  Write("notes.txt", "text");
+  Write("plain.txt", "only text");
+  EXPECT_EQ(Assets::Load<TextAsset>("notes")->text, "json");
+  EXPECT_EQ(Assets::Load<TextAsset>("notes.txt")->text, "text");
+  EXPECT_EQ(Assets::Load<TextAsset>("plain")->text, "only text");
+  EXPECT_EQ(Assets::Load<TextAsset>("plain")->path, "plain");
+  fs::create_directories(_base / "assets" / "folder.json");
+  std::string error;
+  EXPECT_FALSE(Assets::Load<TextAsset>("folder", &error)) << "a folder is not a file";
+}
+
+TEST_F(AssetsTest, OneSharedInstancePerPathAndTypeAndTheLoadedHook) {
+  Write("Books/one.json", R"({"title": "Кобзар", "pages": 300})");
+  std::vector<std::pair<std::string, std::type_index>> loads;
+  int token = Assets::Loaded().Subscribe(
+      [&](const std::string& path, std::type_index type) { loads.emplace_back(path, type); });
+
+  auto first = Assets::Load<Volume>("Books/one");
+  auto second = Assets::Load<Volume>("Books/one");
+  auto asText = Assets::Load<TextAsset>("Books/one");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_NE(static_cast<const void*>(first.get()), static_cast<const void*>(asText.get()));
+  ASSERT_EQ(loads.size(), 2u) << "a cache hit is not a load";
+  EXPECT_EQ(loads[0].first, "Books/one");
+  EXPECT_EQ(loads[0].second, std::type_index(typeid(Volume)));
+  EXPECT_EQ(loads[1].second, std::type_index(typeid(TextAsset)));
+  EXPECT_EQ(Assets::PathOf(first.get()), "Books/one");
+  EXPECT_EQ(Assets::PathOf(&loads), "");
+
+  // A failed load is not remembered: the file can appear later.
+  std::string error;
+  EXPECT_FALSE(Assets::Load<Volume>("Books/two", &error));
+  Write("Books/two.json", "{}");
+  EXPECT_TRUE(Assets::Load<Volume>("Books/two"));
+
+  Assets::ClearCache();
+  auto reloaded = Assets::Load<Volume>("Books/one");
+  EXPECT_EQ(loads.size(), 4u);
+  Assets::Loaded().Unsubscribe(token);
+}
+
+TEST_F(AssetsTest, DataAssetsReadWithCommentsAndReportBadValues) {
+  Write("Books/bad.json",
+        "// a shelf entry\n{ \"title\": \"Енеїда\", /* pages */ \"pages\": \"many\", "
+        "\"unknown\": 1 }");
+  LogCapture log;
+  auto volume = Assets::Load<Volume>("Books/bad");
+  ASSERT_TRUE(volume);
+  EXPECT_EQ(volume->title, "Енеїда");
+  EXPECT_EQ(volume->pages, 0);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("Books/bad: pages: expected integer")) << log.Messages()[0];
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AssetsTest, MissingOrMalformedAssetIsOneErrorNamingPathAndReason) {
+  Write("Books/broken.json", R"({"title": )");
+  Write("Books/list.json", R"([1, 2])");
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Books/missing", "not found"},
+      {"Books/broken", "parse error"},
+      {"Books/list", "expected object at the top level"},
+      {"../secret", "not found"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Assets::Load<Volume>(c.path)) << c.path;
+    ASSERT_EQ(log.Records().size(), 1u) << c.path;
+    EXPECT_EQ(log.Records()[0].level, LogLevel::Error);
+    const std::string& line = log.Records()[0].message;
+    EXPECT_NE(line.find(std::string("'") + c.path + "'"), std::string::npos) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+
+    // With somewhere to put the reason, the caller reports it: nothing is logged.
+    log.Clear();
+    std::string error;
+    EXPECT_FALSE(Assets::Load<Volume>(c.path, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(log.Records().empty()) << c.path;
+  }
+}
+
+TEST_F(AssetsTest, AssetFieldsAreWrittenAsTheirPathsAndSharedWhenRead) {
+  Write("Notes/hello.txt", "Привіт");
+  Write("Books/one.json", R"({"title": "one"})");
+  Write("shelf.json", R"({"name": "top", "note": "Notes/hello",
+                          "volumes": ["Books/one", null, "Books/none"]})");
+  LogCapture log;
+  auto shelf = Assets::Load<Shelf>("shelf");
+  ASSERT_TRUE(shelf);
+  ASSERT_TRUE(shelf->note);
+  EXPECT_EQ(shelf->note->text, "Привіт");
+  ASSERT_EQ(shelf->volumes.size(), 3u);
+  EXPECT_EQ(shelf->volumes[0].get(), Assets::Load<Volume>("Books/one").get());
+  EXPECT_FALSE(shelf->volumes[1]);
+  EXPECT_FALSE(shelf->volumes[2]);
+  ASSERT_EQ(log.Records().size(), 1u) << "the missing volume, once";
+  EXPECT_EQ(log.Records()[0].level, LogLevel::Error);
+  EXPECT_EQ(log.Records()[0].message,
+            "[Assets] shelf: volumes[2]: asset 'Books/none': not found");
+
+  Json out;
+  SerialContext ctx;
+  Codec<Shelf>::Write(*shelf, out, ctx);
+  EXPECT_EQ(out["note"], "Notes/hello");
+  EXPECT_EQ(out["volumes"], Json::parse(R"(["Books/one", null, null])"));
+
+  // An asset made in code has no path to be written as.
+  Shelf local;
+  local.note = std::make_shared<TextAsset>();
+  Codec<Shelf>::Write(local, out, ctx);
+  EXPECT_TRUE(out["note"].is_null());
+}
+
+}  // namespace
+}  // namespace engine
