@@ -66,7 +66,9 @@ class Display {
 
   static Display* Current();
 
+  // The render module's own state of the display (display_internal.h).
   struct Impl;
+  Impl& Internals() const { return *_impl; }
 
  private:
   std::unique_ptr<Impl> _impl;

@@ -53,12 +53,15 @@ class Font {
   std::size_t FitBytes(std::string_view utf8, int maxWidth) const;
 
   _TTF_Font* Handle() const { return _font; }
+  // Never reused by another font (keys of cached text textures).
+  unsigned long long Id() const { return _id; }
 
  private:
   Font() = default;
   _TTF_Font* _font = nullptr;
   int _size = 0;
   FontStyle _style = FontStyle::Regular;
+  unsigned long long _id = 0;
 };
 
 }  // namespace engine

@@ -59,6 +59,7 @@ class Painter {
 
  private:
   void ApplyClip();
+  bool ClipIsEmpty() const;  // nothing is drawn while an empty clip is on top
   Display& _display;
   std::vector<Rect> _clips;
 };

@@ -1,0 +1,249 @@
+#include "engine/render/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/platform/input.h"
+#include "engine/platform/log.h"
+#include "engine/render/display_internal.h"
+#include "engine/render/draw_passes.h"
+#include "engine/render/font.h"
+#include "engine/render/painter.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+namespace {
+Display* gCurrent = nullptr;
+unsigned long long gNextSerial = 0;
+// Text textures unused for this many frames are released.
+constexpr std::uint64_t kTextKeepFrames = 90;
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+}  // namespace
+
+namespace render_detail {
+std::vector<Display*>& OpenDisplays() {
+  static std::vector<Display*> displays;
+  return displays;
+}
+
+void ForgetPicture(unsigned long long pictureId) {
+  for (Display* d : OpenDisplays()) {
+    auto& map = d->Internals().pictureTextures;
+    auto it = map.find(pictureId);
+    if (it == map.end()) continue;
+    SDL_DestroyTexture(it->second);
+    map.erase(it);
+  }
+}
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+}  // namespace render_detail
+
+Display::Display() : _impl(std::make_unique<Impl>(*this)) {}
+
+Display::~Display() { Close(); }
+
+bool Display::Open(const DisplayOptions& options, std::string* error) {
+  Close();
+  if (options.width <= 0 || options.height <= 0) {
+    SetError(error, "display size must be positive");
+    return false;
+  }
+  Impl& d = *_impl;
+  d.offscreen = options.offscreen;
+  if (options.offscreen) {
+    d.target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!d.target) {
+      SetError(error, std::string("cannot create the offscreen surface: ") + SDL_GetError());
+      return false;
+    }
+    d.renderer = SDL_CreateSoftwareRenderer(d.target);
+    if (!d.renderer) {
+      SetError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+      SDL_FreeSurface(d.target);
+      d.target = nullptr;
+      return false;
+    }
+  } else {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SetError(error, std::string("cannot start video: ") + SDL_GetError());
+        return false;
+      }
+      d.ownsVideo = true;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!d.window) {
+      SetError(error, std::string("cannot create the window: ") + SDL_GetError());
+      Close();
+      return false;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    d.renderer = SDL_CreateRenderer(d.window, -1, rflags);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) {
+      SetError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+      Close();
+      return false;
+    }
+  }
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+  d.serial = ++gNextSerial;
+  d.frame = 0;
+  render_detail::OpenDisplays().push_back(this);
+  gCurrent = this;
+  HandleResize();
+  return true;
+}
+
+void Display::Close() {
+  Impl& d = *_impl;
+  DetachFromFrame();
+  for (auto& [id, tex] : d.pictureTextures) SDL_DestroyTexture(tex);
+  d.pictureTextures.clear();
+  for (auto& [key, t] : d.textTextures) SDL_DestroyTexture(t.texture);
+  d.textTextures.clear();
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  d.renderer = nullptr;
+  if (d.window) SDL_DestroyWindow(d.window);
+  d.window = nullptr;
+  if (d.target) SDL_FreeSurface(d.target);
+  d.target = nullptr;
+  if (d.lastFrame) SDL_FreeSurface(d.lastFrame);
+  d.lastFrame = nullptr;
+  if (d.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  d.ownsVideo = false;
+  d.width = d.height = 0;
+  auto& open = render_detail::OpenDisplays();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  if (gCurrent == this) gCurrent = open.empty() ? nullptr : open.back();
+}
+
+bool Display::IsOpen() const { return _impl->renderer != nullptr; }
+bool Display::IsOffscreen() const { return _impl->offscreen; }
+int Display::Width() const { return _impl->width; }
+int Display::Height() const { return _impl->height; }
+
+void Display::HandleResize() {
+  Impl& d = *_impl;
+  if (!d.renderer) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(d.renderer, &w, &h) != 0 && d.target) {
+    w = d.target->w;
+    h = d.target->h;
+  }
+  d.width = w;
+  d.height = h;
+  Input::SetScreenSize(w, h);
+}
+
+void Display::SetClearColor(Color color) { _impl->clearColor = color; }
+
+void Display::BeginFrame() {
+  Impl& d = *_impl;
+  if (!d.renderer) return;
+  ++d.frame;
+  d.painter.ResetClip();
+  SDL_Color c = render_detail::ToSdl(d.clearColor);
+  SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(d.renderer);
+  // Text runs that were not drawn for a while (labels that changed or went away).
+  for (auto it = d.textTextures.begin(); it != d.textTextures.end();) {
+    if (d.frame - it->second.lastUsedFrame > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = d.textTextures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Display::Present() {
+  Impl& d = *_impl;
+  if (!d.renderer) return;
+  if (d.keepLastFrame) {
+    if (d.lastFrame && (d.lastFrame->w != d.width || d.lastFrame->h != d.height)) {
+      SDL_FreeSurface(d.lastFrame);
+      d.lastFrame = nullptr;
+    }
+    if (!d.lastFrame)
+      d.lastFrame =
+          SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d.lastFrame) {
+      SDL_RenderFlush(d.renderer);
+      if (d.target) {
+        SDL_BlitSurface(d.target, nullptr, d.lastFrame, nullptr);
+      } else {
+        SDL_RenderSetClipRect(d.renderer, nullptr);
+        SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, d.lastFrame->pixels,
+                             d.lastFrame->pitch);
+      }
+    }
+  }
+  if (d.window) {
+    SDL_RenderPresent(d.renderer);
+  } else {
+    SDL_RenderFlush(d.renderer);
+  }
+}
+
+void Display::SetKeepLastFrame(bool keep) { _impl->keepLastFrame = keep; }
+
+bool Display::SavePng(const std::filesystem::path& path, std::string* error) const {
+  const Impl& d = *_impl;
+  SDL_Surface* source = d.lastFrame ? d.lastFrame : d.target;
+  SDL_Surface* read = nullptr;
+  if (!source && d.renderer) {
+    read = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (read)
+      SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels,
+                           read->pitch);
+    source = read;
+  }
+  if (!source) {
+    SetError(error, "the display has no frame");
+    return false;
+  }
+  if (d.renderer) SDL_RenderFlush(d.renderer);
+  bool ok = IMG_SavePNG(source, path.string().c_str()) == 0;
+  if (!ok) SetError(error, std::string("cannot write ") + path.string() + ": " + IMG_GetError());
+  if (read) SDL_FreeSurface(read);
+  return ok;
+}
+
+void Display::AttachToFrame() {
+  if (_impl->hookToken >= 0) return;
+  _impl->hookToken = Runtime::Get().AddPhaseHook(FramePhase::Draw, [this] {
+    if (!IsOpen()) return;
+    BeginFrame();
+    DrawPasses::RunAll(GetPainter());
+    Present();
+  });
+}
+
+void Display::DetachFromFrame() {
+  if (_impl->hookToken < 0) return;
+  Runtime::Get().RemovePhaseHook(_impl->hookToken);
+  _impl->hookToken = -1;
+}
+
+Painter& Display::GetPainter() { return _impl->painter; }
+SDL_Renderer* Display::Renderer() const { return _impl->renderer; }
+SDL_Window* Display::Window() const { return _impl->window; }
+unsigned long long Display::Serial() const { return _impl->serial; }
+Display* Display::Current() { return gCurrent; }
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/render/font.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/platform/log.h"
+#include "engine/render/sdl_libraries.h"
+
+namespace engine {
+
+namespace {
+struct FontKey {
+  std::string file;
+  int size;
+  int style;
+  auto operator<=>(const FontKey&) const = default;
+};
+
+std::map<FontKey, std::shared_ptr<const Font>>& Cache() {
+  static std::map<FontKey, std::shared_ptr<const Font>> cache;
+  return cache;
+}
+std::set<std::string>& ReportedFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+std::filesystem::path& ChosenFile() {
+  static std::filesystem::path file;
+  return file;
+}
+unsigned long long gNextFontId = 0;
+
+// Length in bytes of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+bool IsBreakSpace(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::filesystem::path Font::DefaultFile() {
+  if (!ChosenFile().empty()) return ChosenFile();
+  if (const char* env = std::getenv("NMT_FONT"); env && *env) return env;
+  return kDejaVuSans;
+}
+
+void Font::SetDefaultFile(const std::filesystem::path& file) { ChosenFile() = file; }
+
+void Font::ClearCache() { Cache().clear(); }
+
+std::shared_ptr<const Font> Font::Get(int pixelSize, FontStyle style,
+                                      const std::filesystem::path& file) {
+  if (pixelSize < 1) pixelSize = 1;
+  std::string path = (file.empty() ? DefaultFile() : file).string();
+  FontKey key{path, pixelSize, static_cast<int>(style)};
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  std::string error;
+  if (!render_detail::EnsureFontLibrary(&error)) {
+    if (ReportedFiles().insert("").second) Log::Error("[Font] " + error);
+    return nullptr;
+  }
+  TTF_Font* handle = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!handle) {
+    if (ReportedFiles().insert(path).second)
+      Log::Error("[Font] Cannot open font '" + path + "': " + TTF_GetError());
+    return nullptr;
+  }
+  int ttfStyle = TTF_STYLE_NORMAL;
+  if (style == FontStyle::Bold || style == FontStyle::BoldItalic) ttfStyle |= TTF_STYLE_BOLD;
+  if (style == FontStyle::Italic || style == FontStyle::BoldItalic) ttfStyle |= TTF_STYLE_ITALIC;
+  TTF_SetFontStyle(handle, ttfStyle);
+
+  std::shared_ptr<Font> font(new Font());
+  font->_font = handle;
+  font->_size = pixelSize;
+  font->_style = style;
+  font->_id = ++gNextFontId;
+  cache.emplace(key, font);
+  return font;
+}
+
+Font::~Font() {
+  // The library stays initialised for the whole run, so closing is always safe.
+  if (_font) TTF_CloseFont(_font);
+}
+
+int Font::Ascent() const { return TTF_FontAscent(_font); }
+int Font::Descent() const { return TTF_FontDescent(_font); }
+int Font::Height() const { return TTF_FontHeight(_font); }
+int Font::LineSkip() const { return TTF_FontLineSkip(_font); }
+
+int Font::TextWidth(std::string_view utf8) const {
+  if (utf8.empty()) return 0;
+  std::string text(utf8);  // the library wants a terminated string
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(_font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+std::size_t Font::FitBytes(std::string_view utf8, int maxWidth) const {
+  if (utf8.empty() || maxWidth <= 0) return 0;
+  std::string text(utf8);
+  int extent = 0, count = 0;
+  if (TTF_MeasureUTF8(_font, text.c_str(), maxWidth, &extent, &count) != 0) return 0;
+  // `count` is in characters; walk that many UTF-8 sequences.
+  std::size_t bytes = 0;
+  for (int i = 0; i < count && bytes < text.size(); ++i)
+    bytes += SequenceLength(static_cast<unsigned char>(text[bytes]));
+  return std::min(bytes, text.size());
+}
+
+std::vector<TextLine> Font::Wrap(std::string_view utf8, int maxWidth) const {
+  std::vector<TextLine> lines;
+  std::size_t paragraphStart = 0;
+  while (true) {
+    std::size_t newline = utf8.find('\n', paragraphStart);
+    std::size_t paragraphEnd = newline == std::string_view::npos ? utf8.size() : newline;
+    std::size_t pos = paragraphStart;
+    if (maxWidth <= 0) {
+      lines.push_back({pos, paragraphEnd, TextWidth(utf8.substr(pos, paragraphEnd - pos))});
+    } else {
+      bool first = true;
+      while (first || pos < paragraphEnd) {
+        first = false;
+        std::string_view rest = utf8.substr(pos, paragraphEnd - pos);
+        int restWidth = TextWidth(rest);
+        if (restWidth <= maxWidth) {
+          lines.push_back({pos, paragraphEnd, restWidth});
+          break;
+        }
+        std::size_t fit = FitBytes(rest, maxWidth);
+        // Break at the last space inside the fitting part (or right after it).
+        std::size_t breakAt = std::string_view::npos;
+        if (fit < rest.size() && IsBreakSpace(rest[fit])) {
+          breakAt = fit;
+        } else {
+          for (std::size_t i = fit; i > 0; --i)
+            if (IsBreakSpace(rest[i - 1])) {
+              breakAt = i - 1;
+              break;
+            }
+        }
+        std::size_t lineEnd;
+        std::size_t next;
+        if (breakAt != std::string_view::npos && breakAt > 0) {
+          lineEnd = breakAt;
+          while (lineEnd > 0 && IsBreakSpace(rest[lineEnd - 1])) --lineEnd;
+          next = breakAt;
+          while (next < rest.size() && IsBreakSpace(rest[next])) ++next;
+        } else {
+          // One word wider than the line: cut it between characters (at least one).
+          lineEnd = fit > 0 ? fit : SequenceLength(static_cast<unsigned char>(rest[0]));
+          lineEnd = std::min(lineEnd, rest.size());
+          next = lineEnd;
+        }
+        lines.push_back({pos, pos + lineEnd, TextWidth(rest.substr(0, lineEnd))});
+        pos += next;
+      }
+    }
+    if (newline == std::string_view::npos) break;
+    paragraphStart = newline + 1;
+  }
+  return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include "engine/render/painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/display.h"
+#include "engine/render/display_internal.h"
+#include "engine/render/font.h"
+#include "engine/render/picture.h"
+
+namespace engine {
+
+namespace {
+std::optional<Rect> Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  if (x1 <= x0 || y1 <= y0) return Rect{x0, y0, 0, 0};
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Vertex ToSdl(const Vertex2D& v) {
+  SDL_Vertex out;
+  out.position = {v.position.x, v.position.y};
+  out.color = render_detail::ToSdl(v.color);
+  out.tex_coord = {v.uv.x, v.uv.y};
+  return out;
+}
+
+void Tint(SDL_Texture* tex, Color tint) {
+  SDL_Color c = render_detail::ToSdl(tint);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+}
+}  // namespace
+
+namespace render_detail {
+const TextTexture* TextFor(Display& display, const Font& font, std::string_view utf8) {
+  auto& impl = display.Internals();
+  if (!impl.renderer || utf8.empty()) return nullptr;
+  std::string key = std::to_string(font.Id());
+  key += '\x1f';
+  key += utf8;
+  auto it = impl.textTextures.find(key);
+  if (it == impl.textTextures.end()) {
+    std::string text(utf8);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font.Handle(), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    TextTexture t;
+    t.texture = SDL_CreateTextureFromSurface(impl.renderer, s);
+    t.width = s->w;
+    t.height = s->h;
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    it = impl.textTextures.emplace(std::move(key), t).first;
+  }
+  it->second.lastUsedFrame = impl.frame;
+  return &it->second;
+}
+}  // namespace render_detail
+
+int Painter::Width() const { return _display.Width(); }
+int Painter::Height() const { return _display.Height(); }
+
+void Painter::FillRect(const Rect& rect, Color color) {
+  SDL_Renderer* r = _display.Renderer();
+  if (!r || color.a <= 0 || rect.width <= 0 || rect.height <= 0 || ClipIsEmpty()) return;
+  SDL_Color c = render_detail::ToSdl(color);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_FRect fr{rect.x, rect.y, rect.width, rect.height};
+  SDL_RenderFillRectF(r, &fr);
+}
+
+void Painter::OutlineRect(const Rect& rect, Color color, float width) {
+  if (width <= 0) return;
+  float w = std::min({width, rect.width / 2, rect.height / 2});
+  FillRect({rect.x, rect.y, rect.width, w}, color);
+  FillRect({rect.x, rect.y + rect.height - w, rect.width, w}, color);
+  FillRect({rect.x, rect.y + w, w, rect.height - 2 * w}, color);
+  FillRect({rect.x + rect.width - w, rect.y + w, w, rect.height - 2 * w}, color);
+}
+
+void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOptions& options) {
+  SDL_Renderer* r = _display.Renderer();
+  if (!r || options.tint.a <= 0 || dest.width == 0 || dest.height == 0 || ClipIsEmpty()) return;
+  SDL_Texture* tex = picture.TextureFor(_display);
+  if (!tex) return;
+  Tint(tex, options.tint);
+  SDL_Rect src{0, 0, picture.Width(), picture.Height()};
+  if (options.source)
+    src = {static_cast<int>(std::lround(options.source->x)),
+           static_cast<int>(std::lround(options.source->y)),
+           static_cast<int>(std::lround(options.source->width)),
+           static_cast<int>(std::lround(options.source->height))};
+  SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+  int flip = SDL_FLIP_NONE;
+  if (options.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (options.flipY) flip |= SDL_FLIP_VERTICAL;
+  // Negative sizes mirror the picture instead of drawing nothing.
+  if (dst.w < 0) {
+    dst.x += dst.w;
+    dst.w = -dst.w;
+    flip ^= SDL_FLIP_HORIZONTAL;
+  }
+  if (dst.h < 0) {
+    dst.y += dst.h;
+    dst.h = -dst.h;
+    flip ^= SDL_FLIP_VERTICAL;
+  }
+  if (options.angleDegrees == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(r, tex, &src, &dst);
+    return;
+  }
+  SDL_FPoint center{dst.w * options.rotationCenter.x, dst.h * options.rotationCenter.y};
+  SDL_RenderCopyExF(r, tex, &src, &dst, options.angleDegrees, &center,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::DrawSliced(const Picture& picture, const Rect& dest, Color tint) {
+  if (!picture.HasBorder()) {
+    DrawOptions options;
+    options.tint = tint;
+    DrawPicture(picture, dest, options);
+    return;
+  }
+  const float* b = picture.Border();  // left, bottom, right, top (in picture pixels)
+  float pw = static_cast<float>(picture.Width()), ph = static_cast<float>(picture.Height());
+  float left = b[0], right = b[2], top = b[3], bottom = b[1];
+  // A rect smaller than the borders shrinks them in proportion.
+  float sx = (left + right) > dest.width && left + right > 0 ? dest.width / (left + right) : 1;
+  float sy = (top + bottom) > dest.height && top + bottom > 0 ? dest.height / (top + bottom) : 1;
+  float dl = left * sx, dr = right * sx, dt = top * sy, db = bottom * sy;
+  float srcX[4] = {0, left, pw - right, pw};
+  float srcY[4] = {0, top, ph - bottom, ph};
+  float dstX[4] = {dest.x, dest.x + dl, dest.x + dest.width - dr, dest.x + dest.width};
+  float dstY[4] = {dest.y, dest.y + dt, dest.y + dest.height - db, dest.y + dest.height};
+  for (int iy = 0; iy < 3; ++iy)
+    for (int ix = 0; ix < 3; ++ix) {
+      Rect s{srcX[ix], srcY[iy], srcX[ix + 1] - srcX[ix], srcY[iy + 1] - srcY[iy]};
+      Rect d{dstX[ix], dstY[iy], dstX[ix + 1] - dstX[ix], dstY[iy + 1] - dstY[iy]};
+      if (s.width <= 0 || s.height <= 0 || d.width <= 0 || d.height <= 0) continue;
+      DrawOptions options;
+      options.tint = tint;
+      options.source = s;
+      DrawPicture(picture, d, options);
+    }
+}
+
+void Painter::DrawTriangles(const Picture* picture, const std::vector<Vertex2D>& vertices,
+                            const std::vector<int>& indices) {
+  SDL_Renderer* r = _display.Renderer();
+  if (!r || vertices.empty() || ClipIsEmpty()) return;
+  SDL_Texture* tex = picture ? picture->TextureFor(_display) : nullptr;
+  if (tex) Tint(tex, Color::White());
+  std::vector<SDL_Vertex> sdl;
+  sdl.reserve(vertices.size());
+  for (const auto& v : vertices) sdl.push_back(ToSdl(v));
+  for (int i : indices)
+    if (i < 0 || i >= static_cast<int>(sdl.size())) return;
+  SDL_RenderGeometry(r, tex, sdl.data(), static_cast<int>(sdl.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void Painter::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
+  DrawPolyline({from, to}, width, color);
+}
+
+void Painter::DrawPolyline(const std::vector<Vec2>& points, float width, Color color,
+                           const std::vector<float>& widths, bool closed) {
+  const std::size_t n = points.size();
+  if (n < 2 || color.a <= 0) return;
+  auto widthAt = [&](std::size_t i) { return i < widths.size() ? widths[i] : width; };
+  auto normalOf = [](Vec2 a, Vec2 b) {
+    Vec2 d = b - a;
+    float len = d.Length();
+    return len > 1e-6f ? Vec2{-d.y / len, d.x / len} : Vec2{0, 0};
+  };
+  // One offset per point: the mitred normal of its two segments, limited so sharp turns
+  // do not throw spikes.
+  std::vector<Vec2> offset(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    bool hasPrev = i > 0 || closed;
+    bool hasNext = i + 1 < n || closed;
+    Vec2 nPrev = hasPrev ? normalOf(points[(i + n - 1) % n], points[i]) : Vec2{};
+    Vec2 nNext = hasNext ? normalOf(points[i], points[(i + 1) % n]) : Vec2{};
+    Vec2 m = !hasPrev ? nNext : (!hasNext ? nPrev : nPrev + nNext);
+    float len = m.Length();
+    float half = widthAt(i) / 2;
+    if (len < 1e-6f) {
+      offset[i] = nNext * half;
+      continue;
+    }
+    m = m / len;
+    float cosHalf = hasPrev && hasNext ? m.Dot(nNext) : 1.0f;
+    float scale = cosHalf > 0.25f ? 1.0f / cosHalf : 4.0f;
+    offset[i] = m * (half * scale);
+  }
+  std::vector<Vertex2D> verts;
+  std::vector<int> idx;
+  std::size_t segments = closed ? n : n - 1;
+  for (std::size_t s = 0; s < segments; ++s) {
+    std::size_t a = s, b = (s + 1) % n;
+    int base = static_cast<int>(verts.size());
+    verts.push_back({points[a] + offset[a], color, {}});
+    verts.push_back({points[a] - offset[a], color, {}});
+    verts.push_back({points[b] + offset[b], color, {}});
+    verts.push_back({points[b] - offset[b], color, {}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  }
+  DrawTriangles(nullptr, verts, idx);
+}
+
+int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Color color) {
+  const TextTexture* t = render_detail::TextFor(_display, font, utf8);
+  if (!t) return 0;
+  if (color.a > 0 && !ClipIsEmpty()) {
+    Tint(t->texture, color);
+    SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(t->width),
+                  static_cast<float>(t->height)};
+    SDL_RenderCopyF(_display.Renderer(), t->texture, nullptr, &dst);
+  }
+  return t->width;
+}
+
+void Painter::PushClip(const Rect& rect) {
+  _clips.push_back(_clips.empty() ? rect : *Intersect(_clips.back(), rect));
+  ApplyClip();
+}
+
+void Painter::PopClip() {
+  if (!_clips.empty()) _clips.pop_back();
+  ApplyClip();
+}
+
+std::optional<Rect> Painter::CurrentClip() const {
+  if (_clips.empty()) return std::nullopt;
+  return _clips.back();
+}
+
+void Painter::ResetClip() {
+  _clips.clear();
+  ApplyClip();
+}
+
+bool Painter::ClipIsEmpty() const {
+  return !_clips.empty() && (_clips.back().width <= 0 || _clips.back().height <= 0);
+}
+
+void Painter::ApplyClip() {
+  SDL_Renderer* r = _display.Renderer();
+  if (!r) return;
+  if (_clips.empty() || ClipIsEmpty()) {
+    SDL_RenderSetClipRect(r, nullptr);
+    return;
+  }
+  const Rect& c = _clips.back();
+  // Whole pixels that the clip covers at least half of.
+  int x0 = static_cast<int>(std::lround(c.x)), y0 = static_cast<int>(std::lround(c.y));
+  int x1 = static_cast<int>(std::lround(c.x + c.width));
+  int y1 = static_cast<int>(std::lround(c.y + c.height));
+  SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(r, &sr);
+}
+
+}  // namespace engine

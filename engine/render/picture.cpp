@@ -1,0 +1,132 @@
+#include "engine/render/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/display_internal.h"
+#include "engine/render/sdl_libraries.h"
+#include "engine/serial/json_record.h"
+
+namespace engine {
+
+namespace {
+unsigned long long gNextPictureId = 0;
+
+void ReadSettings(Picture& picture, const std::filesystem::path& pngPath) {
+  std::filesystem::path settings = pngPath;
+  settings.replace_extension(".picture.json");
+  if (!files::Exists(settings)) return;
+  auto text = files::ReadAll(settings);
+  if (!text) return;
+  std::string error;
+  auto json = ParseJson(*text, &error, {.allowComments = true});
+  if (!json || !json->is_object()) {
+    Log::Warning("[Picture] Ignoring " + settings.string() + ": " +
+                 (error.empty() ? "not an object" : error));
+    return;
+  }
+  if (auto it = json->find("pixelsPerUnit"); it != json->end() && it->is_number())
+    picture.SetPixelsPerUnit(it->get<float>());
+  if (auto it = json->find("pivot");
+      it != json->end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+      (*it)[1].is_number())
+    picture.SetPivot({(*it)[0].get<float>(), (*it)[1].get<float>()});
+  if (auto it = json->find("border"); it != json->end() && it->is_array() && it->size() == 4) {
+    float b[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+      if ((*it)[i].is_number()) b[i] = (*it)[i].get<float>();
+    picture.SetBorder(b[0], b[1], b[2], b[3]);
+  }
+}
+}  // namespace
+
+std::vector<std::string> Picture::AssetExtensions() { return {".png"}; }
+
+std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* error) {
+  if (!render_detail::EnsureImageLibrary(error)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    if (error) *error = std::string("not a readable picture: ") + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    if (error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::shared_ptr<Picture> picture(new Picture());
+  picture->_path = file.path;
+  picture->_surface = rgba;
+  picture->_width = rgba->w;
+  picture->_height = rgba->h;
+  picture->_id = ++gNextPictureId;
+  ReadSettings(*picture, file.fullPath);
+  return picture;
+}
+
+std::shared_ptr<Picture> Picture::FromRgba(int width, int height, const std::uint8_t* rgba,
+                                           std::string path) {
+  if (width <= 0 || height <= 0 || !rgba) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, rgba + y * width * 4,
+                static_cast<std::size_t>(width) * 4);
+  std::shared_ptr<Picture> picture(new Picture());
+  picture->_path = std::move(path);
+  picture->_surface = s;
+  picture->_width = width;
+  picture->_height = height;
+  picture->_id = ++gNextPictureId;
+  return picture;
+}
+
+std::shared_ptr<const Picture> Picture::White() {
+  static const std::shared_ptr<const Picture> white = [] {
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    return std::shared_ptr<const Picture>(FromRgba(1, 1, px, "white"));
+  }();
+  return white;
+}
+
+Picture::~Picture() {
+  render_detail::ForgetPicture(_id);
+  if (_surface) SDL_FreeSurface(_surface);
+}
+
+void Picture::SetBorder(float left, float bottom, float right, float top) {
+  _border[0] = left < 0 ? 0 : left;
+  _border[1] = bottom < 0 ? 0 : bottom;
+  _border[2] = right < 0 ? 0 : right;
+  _border[3] = top < 0 ? 0 : top;
+}
+
+Color Picture::PixelAt(int x, int y) const {
+  if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+  const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+SDL_Texture* Picture::TextureFor(Display& display) const {
+  SDL_Renderer* renderer = display.Renderer();
+  if (!renderer || !_surface) return nullptr;
+  auto& map = display.Internals().pictureTextures;
+  if (auto it = map.find(_id); it != map.end()) return it->second;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, _surface);
+  if (!tex) {
+    Log::Warning("[Picture] Cannot make a texture of '" + _path + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  map.emplace(_id, tex);
+  return tex;
+}
+
+}  // namespace engine
