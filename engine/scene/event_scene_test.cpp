@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/event.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/testing/engine_test.h"
+
+namespace engine {
+namespace {
+
+struct Listener {
+  std::vector<std::string>* out;
+  std::string name;
+  void On(int v) { out->push_back(name + std::to_string(v)); }
+};
+
+TEST(EventTest, SubscriptionChangesDuringARaiseAreSafe) {
+  Event<int> ev;
+  std::vector<std::string> out;
+  Listener a{&out, "a"}, b{&out, "b"};
+  int selfToken = 0;
+  selfToken = ev.Subscribe([&](int v) {
+    out.push_back("self" + std::to_string(v));
+    ev.Unsubscribe(selfToken);                // removes itself
+    ev.Unsubscribe(&b, &Listener::On);        // removes a later one: not called
+    ev.Subscribe([&](int w) { out.push_back("new" + std::to_string(w)); });  // next raise
+  });
+  ev.Subscribe(&a, &Listener::On);
+  ev.Subscribe(&b, &Listener::On);
+  ev.Subscribe([](int) { throw std::runtime_error("listener broke"); });
+  ev.Subscribe(&a, &Listener::On);
+  LogCapture log;
+  Log::SetStderrEnabled(false);
+  ev.Raise(1);
+  ev.Raise(2);
+  Log::SetStderrEnabled(true);
+  EXPECT_EQ(out, (std::vector<std::string>{"self1", "a1", "a1", "a2", "a2", "new2"}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "listener broke"), 2);
+  ev.Unsubscribe(&a, &Listener::On);  // the last of two identical subscriptions goes
+  out.clear();
+  ev.Raise(3);
+  EXPECT_EQ(out, (std::vector<std::string>{"a3", "new3"}));
+}
+
+// Scenes built by a test builder: each scene is a list of entity names.
+class SceneLoadTest : public testing::EngineTest {
+ protected:
+  class Probe : public Component {
+   public:
+    static inline std::vector<std::string>* journal = nullptr;
+    void OnCreate() override { journal->push_back(GetEntity().Name() + ":create"); }
+    void OnEnable() override { journal->push_back(GetEntity().Name() + ":enable"); }
+    void OnFirstFrame() override { journal->push_back(GetEntity().Name() + ":first"); }
+    void OnDisable() override { journal->push_back(GetEntity().Name() + ":disable"); }
+    void OnDestroy() override { journal->push_back(GetEntity().Name() + ":destroy"); }
+  };
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    Probe::journal = &journal;
+    old = Runtime::SetSceneBuilder([](std::string_view name, std::string* error)
+                                       -> std::function<void()> {
+      if (name == "Broken") {
+        *error = "bad file";
+        return nullptr;
+      }
+      std::string n(name);
+      return [n] { Runtime::Get().CreateEntity(n)->AddComponent<Probe>(); };
+    });
+  }
+  void TearDown() override {
+    Runtime::SetSceneBuilder(std::move(old));
+    EngineTest::TearDown();
+  }
+  Runtime::SceneBuilder old;
+  std::vector<std::string> journal;
+};
+
+TEST_F(SceneLoadTest, OldSceneGoesThenNewIsBuiltThenNotifiedBeforeFirstFrame) {
+  ASSERT_TRUE(runtime().LoadSceneNow("A"));
+  Entity* keeper = Make("keeper");
+  keeper->AddComponent<Probe>();
+  runtime().KeepAcrossLoads(keeper);
+  runtime().SceneLoaded.Subscribe([&](const std::string& s) {
+    journal.push_back("loaded " + s + " active=" + runtime().ActiveSceneName());
+  });
+  Step(1);
+  journal.clear();
+  runtime().LoadSceneNow("B");
+  Step(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"A:disable", "A:destroy", "B:create",
+                                               "B:enable", "loaded B active=B", "B:first"}));
+  EXPECT_TRUE(Handle<Entity>(keeper));
+  EXPECT_EQ(runtime().Roots().size(), 2u);
+}
+
+TEST_F(SceneLoadTest, ARequestedLoadWaitsForTheEndOfTheFrame) {
+  ASSERT_TRUE(runtime().LoadSceneNow("A"));
+  // LoadScene checks the build list; these test scenes are unknown there.
+  runtime().LoadScene("NotAScene");
+  EXPECT_TRUE(log->Contains("NotAScene"));
+  Step(1);
+  EXPECT_EQ(runtime().ActiveSceneName(), "A");
+}
+
+TEST_F(SceneLoadTest, ASceneThatCannotLoadIsNotEntered) {
+  ASSERT_TRUE(runtime().LoadSceneNow("A"));
+  EXPECT_FALSE(runtime().LoadSceneNow("Broken"));
+  EXPECT_EQ(runtime().ActiveSceneName(), "A");
+  EXPECT_NE(runtime().FindEntity("A"), nullptr);
+  EXPECT_TRUE(log->Contains("bad file"));
+}
+
+}  // namespace
+}  // namespace engine
