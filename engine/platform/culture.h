@@ -10,10 +10,10 @@ struct Culture {
   std::string decimalSeparator = ".";
   std::string minusSign = "-";
 
-  static const Culture& Current();
+  static const Culture& Current();  // Invariant until set (the application sets FromLocale)
   static void SetCurrent(const Culture& culture);
   static Culture Invariant();
-  static Culture Ukrainian();   // "uk-UA": ',' and '-'
+  static Culture Ukrainian();   // "uk-UA": ',' and '-' (ASCII, which every font draws)
   static Culture FromLocale();  // SDL's preferred locales through ICU; Invariant on failure
 };
 

@@ -4,13 +4,19 @@
 
 namespace engine {
 
-// At most 7 significant digits, no trailing zeros; exponent form ("1E+07") when the exponent
-// is below -5 or at least 7; "NaN", "Infinity", "-Infinity".
+// Every format uses Culture::Current()'s decimal separator and minus sign, never group
+// separators, and never shows a negative zero.
+
+// At most 7 significant digits, no trailing zeros; exponent form ("1E+07", "1.5E-05") when the
+// exponent is below -4 or at least 7; "NaN", "Infinity", "-Infinity".
 std::string FormatGeneral(double value);
 // Exactly one decimal ("0.0"), halves away from zero.
 std::string FormatFixed1(double value);
 // At most two decimals, trailing zeros dropped ("0.##"), halves away from zero.
 std::string FormatUpTo2(double value);
+// The two above round the value's shortest decimal, not its binary expansion: 2.345 shows as
+// "2.35" though the double is 2.34499...; a value that is exactly a float is read as that
+// float's shortest decimal, so 2.35f gives "2.4" with one decimal.
 // Nearest integer, halves to even, saturating at the int range; NaN gives 0.
 int RoundHalfEven(double value);
 // Truncation toward zero, saturating at the int range; NaN gives 0.
