@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/run/application.h"
+#include "app/run/command_line.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseCommandLine(args, &error);
+  if (!options) {
+    std::cerr << "nmt-game: " << error << "\n" << app::Usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::Usage();
+    return 0;
+  }
+  return app::RunApplication(*options);
+}

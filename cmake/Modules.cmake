@@ -4,8 +4,10 @@
 #
 #   nmt_module(engine_scene DEPS engine_platform LIBS fmt::fmt)
 #
+# NEEDS_GAME: the module's tests run the executable (found at NMT_GAME_EXE), so it is built
+# before them.
 function(nmt_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "NEEDS_GAME" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
   set(tests "")
@@ -23,11 +25,13 @@ function(nmt_module name)
   endif()
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PUBLIC NMT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PUBLIC NMT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             NMT_GAME_EXE="${CMAKE_BINARY_DIR}/nmt-game")
   target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
   set_property(GLOBAL APPEND PROPERTY NMT_MODULES ${name})
   set_property(GLOBAL PROPERTY NMT_DEPS_${name} ${M_DEPS})
   set_property(GLOBAL PROPERTY NMT_TESTS_${name} ${tests})
+  set_property(GLOBAL PROPERTY NMT_NEEDS_GAME_${name} ${M_NEEDS_GAME})
   # Test-support sources (a folder named testing/) go into a separate object library.
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
@@ -76,6 +80,10 @@ function(nmt_add_module_tests)
       add_executable(${m}_tests ${tests})
       nmt_link_modules(${m}_tests ${m})
       target_link_libraries(${m}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+      get_property(needs_game GLOBAL PROPERTY NMT_NEEDS_GAME_${m})
+      if(needs_game)
+        add_dependencies(${m}_tests nmt-game)
+      endif()
       gtest_discover_tests(${m}_tests DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         PROPERTIES ENVIRONMENT "NMT_ASSETS=${CMAKE_SOURCE_DIR}/assets")

@@ -1,0 +1,174 @@
+#include "app/run/application.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/run/input_script.h"
+#include "app/run/platform_events.h"
+#include "engine/assets/assets.h"
+#include "engine/platform/culture.h"
+#include "engine/platform/files.h"
+#include "engine/platform/input.h"
+#include "engine/platform/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/random.h"
+#include "engine/render/display.h"
+#include "engine/scene/runtime.h"
+
+namespace app {
+namespace {
+
+std::atomic<bool> gSignalled{false};
+
+void OnSignal(int) { gSignalled = true; }
+
+std::filesystem::path FindAssets(const Options& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  if (const char* env = std::getenv("NMT_ASSETS")) return env;
+  // Next to the working folder, else the source tree the executable was built from.
+  if (std::filesystem::is_directory("assets/Scenes")) return "assets";
+  return std::filesystem::path(NMT_SOURCE_DIR) / "assets";
+}
+
+void Apply(const ScriptEvent& e, bool& paused) {
+  using K = ScriptEvent::Kind;
+  engine::ScreenPoint p{e.x, e.y};
+  auto& rt = engine::Runtime::Get();
+  switch (e.kind) {
+    case K::Down: engine::Input::PointerDown(engine::Input::kMousePointer, p, false); break;
+    case K::Move: engine::Input::PointerMove(engine::Input::kMousePointer, p); break;
+    case K::Up: engine::Input::PointerUp(engine::Input::kMousePointer, p); break;
+    case K::KeyDown: engine::Input::KeyDown(e.key); break;
+    case K::KeyUp: engine::Input::KeyUp(e.key); break;
+    case K::Stick: engine::Input::SetStick(e.x, e.y); break;
+    case K::Pause:
+    case K::Resume: {
+      const bool want = e.kind == K::Pause;
+      if (want != paused) {
+        paused = want;
+        rt.SendApplicationPause(want);
+      }
+      break;
+    }
+    case K::Quit: rt.RequestQuit(); break;
+  }
+}
+
+std::string FirstScene(const Options& o) {
+  if (!o.scene.empty()) return o.scene;
+  auto list = engine::Runtime::Get().BuildSceneList();
+  return list.empty() ? std::string() : list.front();
+}
+
+}  // namespace
+
+int RunApplication(const Options& o) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    engine::files::SetPersistentDir(o.dataDir);
+  }
+  engine::Assets::SetRoot(FindAssets(o));
+  engine::Random::Seed(o.seed ? *o.seed
+                              : static_cast<std::uint64_t>(
+                                    std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  const bool windowed = !o.headless;
+  if (SDL_Init(SDL_INIT_EVENTS | (windowed ? SDL_INIT_GAMECONTROLLER : 0)) != 0) {
+    engine::Log::Error(std::string("[App] SDL start failed: ") + SDL_GetError());
+    return 1;
+  }
+  engine::Culture::SetCurrent(engine::Culture::FromLocale());
+  engine::Input::SetScreenSize(o.width, o.height);
+
+  InputScript script;
+  if (!o.inputFile.empty()) {
+    auto text = engine::files::ReadAll(o.inputFile);
+    if (!text) {
+      engine::Log::Error("[App] Input script not readable: " + o.inputFile);
+    } else {
+      std::vector<std::string> problems;
+      script = InputScript::Parse(*text, &problems);
+      for (auto& p : problems) engine::Log::Warning("[App] Input script " + p);
+    }
+  }
+
+  // Headless runs draw only when a screenshot is wanted (on the software renderer).
+  std::unique_ptr<engine::Display> display;
+  if (windowed || !o.screenshot.empty()) {
+    display = std::make_unique<engine::Display>();
+    engine::DisplayOptions d;
+    d.title = "НМТ: пригода";
+    d.width = o.width;
+    d.height = o.height;
+    d.offscreen = !windowed;
+    std::string error;
+    if (!display->Open(d, &error)) {
+      engine::Log::Error("[App] No display: " + error);
+      if (windowed) {
+        SDL_Quit();
+        return 1;
+      }
+      display.reset();
+    } else {
+      display->SetKeepLastFrame(!o.screenshot.empty());
+      display->AttachToFrame();
+      engine::Input::SetScreenSize(display->Width(), display->Height());
+    }
+  }
+  StartAudio(o.headless);
+
+  auto& rt = engine::Runtime::Get();
+  rt.RunStartupHooks();
+  const std::string first = FirstScene(o);
+  if (first.empty() || !rt.LoadSceneNow(first))
+    engine::Log::Error("[App] The first scene could not be loaded: '" + first + "'");
+
+  PlatformEvents events(display.get());
+  bool paused = false;
+  long long frame = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (!rt.QuitRequested() && !gSignalled) {
+    if (o.frames && frame >= *o.frames) break;
+    engine::Input::BeginFrame();
+    if (windowed) events.Pump(paused);
+    if (auto* list = script.At(frame))
+      for (const auto& e : *list) Apply(e, paused);
+    float delta = 1.0f / 60.0f;
+    if (windowed) {
+      auto now = std::chrono::steady_clock::now();
+      delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    rt.StepFrame(delta);
+    ++frame;
+  }
+
+  // The quit path: every live component hears it, then settings reach the disk.
+  rt.SendQuit();
+  engine::Preferences::Flush();
+  int code = 0;
+  if (!o.screenshot.empty()) {
+    std::string error;
+    if (!display || !display->SavePng(o.screenshot, &error)) {
+      engine::Log::Error("[App] Screenshot not written: " + (display ? error : "no display"));
+      code = 1;
+    }
+  }
+  engine::Runtime::Reset();
+  StopAudio();
+  if (display) display->Close();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace app
