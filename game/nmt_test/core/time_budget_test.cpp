@@ -1,0 +1,145 @@
+#include "game/nmt_test/core/time_budget.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/culture.h"
+#include "game/nmt_test/core/nmt_errors.h"
+#include "game/nmt_test/core/testing/question_builders.h"
+
+namespace NmtTest::Core {
+namespace {
+
+using testing::Matrix;
+using testing::SingleChoice;
+
+TEST(TimeBudgetTest, CountsWordsByLettersApostrophesAndHyphens) {
+  struct Case {
+    const char* text;
+    int minLen;
+    int words;
+  } cases[] = {
+      {"", 3, 0},
+      {" \t\n ", 3, 0},
+      {"аааaa ббббб вввvв г д", 3, 3},  // three five-letter words, two one-letter ones
+      {"аааaa ббббб вввvв г д", 1, 5},
+      {"аааaa ббббб вввvв г д", 0, 5},  // below 1 counts as 1
+      {"м'ясо", 3, 1},                  // U+0027
+      {"м’ясо", 3, 1},                  // U+2019
+      {"мʼясо", 3, 1},                  // U+02BC is itself a letter
+      {"будь-який", 3, 1},
+      {"-абв", 3, 1},                   // counts from its first letter
+      {"'абв", 3, 1},
+      {"абв-", 3, 1},                   // a trailing hyphen belongs to the word
+      {"м'", 3, 0},                     // "м'" is two units long
+      {"м'", 2, 1},
+      {"2024 рік, 45 балів", 3, 2},     // numbers are no words
+      {"12абв", 3, 1},
+      {"моло\u0301ко", 3, 1},           // a stress mark is no letter: "моло" + "ко"
+      {"зо\u0301лото", 4, 1},           // "зо" + "лото"
+      {"Київ — столиця", 3, 2},        // a dash is no hyphen
+      {"𝐀𝐁𝐂 abc", 1, 1},              // letters beyond the BMP count as none
+      {"naïve café", 3, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TimeBudgetCalculator::CountWords(c.text, c.minLen), c.words)
+        << "'" << c.text << "' min " << c.minLen;
+}
+
+TEST(TimeBudgetTest, CountsPromptsOptionsRowsAndColumnsOnly) {
+  QuizMeta meta;  // 20, 0.5, 3
+  auto single = SingleChoice("s");
+  single->prompt = "Оберіть правильне слово";  // 3
+  single->options = {{"A", "один", ""}, {"B", "два", ""}, {"C", "", ""}};  // 2
+  single->explanation = "не рахується зовсім";
+  single->correct = {"слово"};
+  single->ruleSprite = "rule_name";
+  auto matrix = Matrix("m", {{"перший", "другий"}});
+  matrix->rows[0].text = "рядок таблиці";  // 2
+  matrix->cols[0].text = "стовпчик";       // 1
+  QuestionList questions = {single, nullptr, matrix};
+  meta.title = "Назва тесту";
+
+  TimeBudgetResult r = TimeBudgetCalculator().Calculate(&meta, &questions);
+  EXPECT_EQ(r.questionCount, 3);  // the hole is a question slot still
+  EXPECT_EQ(r.countedWords, 8);
+  EXPECT_FLOAT_EQ(r.baseSeconds, 60.0f);
+  EXPECT_FLOAT_EQ(r.extraSeconds, 4.0f);
+  EXPECT_FLOAT_EQ(r.totalSeconds, 64.0f);
+}
+
+TEST(TimeBudgetTest, HeaderConstantsScaleTheBudget) {
+  struct Case {
+    float base;
+    float perWord;
+    int minLetters;
+    float total;
+  } cases[] = {
+      {20.0f, 0.5f, 3, 2 * 20.0f + 0.5f * 3},
+      {0.0f, 0.0f, 3, 0.0f},
+      {10.0f, 1.0f, 0, 2 * 10.0f + 5},  // "ab" and "c" count at the least length of 1
+      {10.0f, 1.0f, 6, 2 * 10.0f + 0},
+  };
+  auto q = SingleChoice("q");
+  q->prompt = "слово ab c друге третє";
+  QuestionList questions = {q, SingleChoice("r")};
+  for (const Case& c : cases) {
+    QuizMeta meta{std::nullopt, c.base, c.perWord, c.minLetters};
+    EXPECT_FLOAT_EQ(TimeBudgetCalculator().Calculate(&meta, &questions).totalSeconds, c.total)
+        << c.base << " " << c.perWord << " " << c.minLetters;
+  }
+}
+
+TEST(TimeBudgetTest, MissingArgumentsNameTheirParameter) {
+  QuizMeta meta;
+  QuestionList questions;
+  struct Case {
+    const QuizMeta* meta;
+    const QuestionList* questions;
+    const char* param;
+  } cases[] = {{nullptr, nullptr, "meta"}, {&meta, nullptr, "questions"}};
+  for (const Case& c : cases) {
+    try {
+      TimeBudgetCalculator().Calculate(c.meta, c.questions);
+      ADD_FAILURE() << c.param;
+    } catch (const NullArgumentError& e) {
+      EXPECT_EQ(e.ParamName(), c.param);
+    }
+  }
+}
+
+class CultureScope {
+ public:
+  explicit CultureScope(const engine::Culture& c) : _old(engine::Culture::Current()) {
+    engine::Culture::SetCurrent(c);
+  }
+  ~CultureScope() { engine::Culture::SetCurrent(_old); }
+
+ private:
+  engine::Culture _old;
+};
+
+TEST(TimeBudgetTest, TextUsesThePlayersNumberFormat) {
+  struct Case {
+    engine::Culture culture;
+    TimeBudgetResult budget;
+    const char* text;
+  } cases[] = {
+      {engine::Culture::Invariant(), {12, 100, 240.0f, 50.0f, 290.0f},
+       "Questions=12, Words=100, Base=240s, Extra=50s, Total=290s"},
+      {engine::Culture::Ukrainian(), {12, 100, 240.0f, 50.0f, 290.0f},
+       "Questions=12, Words=100, Base=240s, Extra=50s, Total=290s"},
+      {engine::Culture::Invariant(), {1, 7, 12.5f, 3.5f, 16.0f},
+       "Questions=1, Words=7, Base=12.5s, Extra=3.5s, Total=16s"},
+      {engine::Culture::Ukrainian(), {1, 7, 12.5f, 3.25f, 15.75f},
+       "Questions=1, Words=7, Base=12,5s, Extra=3,25s, Total=15,75s"},
+      {engine::Culture::Ukrainian(), {1, 1, 0.125f, 1.0f / 3.0f, 0.0f},
+       "Questions=1, Words=1, Base=0,13s, Extra=0,33s, Total=0s"},
+  };
+  for (const Case& c : cases) {
+    CultureScope scope(c.culture);
+    EXPECT_EQ(c.budget.ToString(), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace NmtTest::Core
