@@ -47,11 +47,15 @@ Culture Culture::FromLocale() {
   if (U_FAILURE(status)) return Invariant();
 
   Culture culture;
-  culture.name = country.empty() ? language : language + "-" + country;
+  culture.name = language;
+  if (!country.empty()) culture.name.append("-").append(country);
   culture.decimalSeparator = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
   culture.minusSign = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
-  if (culture.decimalSeparator.empty()) culture.decimalSeparator = ".";
-  if (culture.minusSign.empty()) culture.minusSign = "-";
+  // Keeping the defaults this way, not by assigning literals, also dodges a false -Wrestrict
+  // of GCC 12 at -O3.
+  Culture fallback;
+  if (culture.decimalSeparator.empty()) culture.decimalSeparator = fallback.decimalSeparator;
+  if (culture.minusSign.empty()) culture.minusSign = fallback.minusSign;
   return culture;
 }
 

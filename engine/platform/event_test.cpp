@@ -1,5 +1,6 @@
 #include "engine/platform/event.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ using ::testing::ElementsAre;
 TEST(EventTest, ListenersRunInSubscriptionOrderWithTheArguments) {
   Event<int, const std::string&> event;
   std::vector<std::string> calls;
-  event.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-  event.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+  event.Subscribe([&](int n, const std::string& s) { calls.push_back(fmt::format("a{}{}", n, s)); });
+  event.Subscribe([&](int n, const std::string& s) { calls.push_back(fmt::format("b{}{}", n, s)); });
   event.Raise(1, "x");
   EXPECT_THAT(calls, ElementsAre("a1x", "b1x"));
 }
@@ -83,8 +84,8 @@ TEST(EventTest, ThrowingListenerIsLoggedAndTheRestStillRun) {
 struct Screen {
   std::vector<std::string>* calls;
   std::string name;
-  void OnChanged(int n) { calls->push_back(name + std::to_string(n)); }
-  void OnOther(int n) { calls->push_back(name + "other" + std::to_string(n)); }
+  void OnChanged(int n) { calls->push_back(fmt::format("{}{}", name, n)); }
+  void OnOther(int n) { calls->push_back(fmt::format("{}other{}", name, n)); }
 };
 
 TEST(EventTest, MethodSubscriptionsAreRemovedByIdentityLastFirst) {

@@ -35,8 +35,9 @@ class Input {
   static void KeyDown(std::string_view key);  // names: "W" "A" "S" "D" "Up" "Down" "Left"
   static void KeyUp(std::string_view key);    // "Right" "Space" "Return" "Escape" ...
   static void SetStick(float x, float y);     // gamepad left stick, dead zone applied
-  static void SetScreenSize(int width, int height);
-  static void Reset();  // everything released (focus loss, tests)
+  static void SetScreenSize(int width, int height);  // 1280 x 720 until set
+  // Everything released and forgotten (focus loss, tests); the screen size stays.
+  static void Reset();
 
   // ---- read by the engine and the game ----
   // Pointers that are down or changed this frame (released ones stay until the next frame).
