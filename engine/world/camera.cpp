@@ -1,0 +1,110 @@
+#include "engine/world/camera.h"
+
+#include <algorithm>
+
+#include "engine/platform/input.h"
+#include "engine/render/display.h"
+#include "engine/scene/codecs.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/registry.h"
+#include "engine/world/renderer.h"
+
+namespace engine {
+
+NMT_REGISTER_COMPONENT(Camera);
+
+void Camera::DescribeFields(FieldList<Camera>& f) {
+  f.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+std::vector<Camera*>& Camera::Registry() {
+  static auto* cameras = new std::vector<Camera*>();  // never freed: cameras may outlive statics
+  return *cameras;
+}
+
+Camera::~Camera() { OnDisable(); }
+
+const std::vector<Camera*>& Camera::AllEnabled() { return Registry(); }
+
+void Camera::OnEnable() {
+  WorldDrawing::EnsurePass();
+  Registry().push_back(this);
+}
+
+void Camera::OnDisable() {
+  auto& v = Registry();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+Camera* Camera::Main() {
+  for (Camera* c : Registry())
+    if (c->IsAlive() && c->IsActiveAndEnabled() && c->GetEntity().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+int Camera::ScreenWidth() {
+  if (int w = Input::ScreenWidth(); w > 0) return w;
+  if (Display* d = Display::Current(); d && d->IsOpen() && d->Width() > 0) return d->Width();
+  return 1;
+}
+
+int Camera::ScreenHeight() {
+  if (int h = Input::ScreenHeight(); h > 0) return h;
+  if (Display* d = Display::Current(); d && d->IsOpen() && d->Height() > 0) return d->Height();
+  return 1;
+}
+
+float Camera::Aspect() const {
+  return static_cast<float>(ScreenWidth()) / static_cast<float>(ScreenHeight());
+}
+
+float Camera::PixelsPerUnit() const {
+  const float size = orthographicSize > 0 ? orthographicSize : 1e-6f;
+  return static_cast<float>(ScreenHeight()) / (2.0f * size);
+}
+
+Bounds Camera::ViewBounds() const {
+  // A rotated camera sees a rotated rectangle; its box is the box around it.
+  const Transform& t = GetTransform();
+  const Quat rot = t.Rotation();
+  const Vec2 half = ViewHalfSize();
+  const Vec3 corners[4] = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {-half.x, half.y, 0}, {half.x, half.y, 0}};
+  Bounds out = Bounds{t.Position() + rot.Rotate(corners[0]), {}};
+  for (const Vec3& c : corners) out.Encapsulate(t.Position() + rot.Rotate(c));
+  out.center.z = 0;
+  out.extents.z = 1e30f;  // every depth
+  return out;
+}
+
+bool Camera::Sees(const Bounds& b) const { return ViewBounds().Overlaps2D(b); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Transform& t = GetTransform();
+  const Vec3 local = t.Rotation().Inverse().Rotate(world - t.Position());
+  const Vec2 half = ViewHalfSize();
+  const float w = static_cast<float>(ScreenWidth());
+  const float h = static_cast<float>(ScreenHeight());
+  const float hx = half.x > 0 ? half.x : 1e-6f;
+  const float hy = half.y > 0 ? half.y : 1e-6f;
+  return {(local.x / hx + 1) * 0.5f * w, (1 - local.y / hy) * 0.5f * h, local.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Transform& t = GetTransform();
+  const Vec2 half = ViewHalfSize();
+  const float w = static_cast<float>(ScreenWidth());
+  const float h = static_cast<float>(ScreenHeight());
+  const Vec3 local{(screen.x / w * 2 - 1) * half.x, (1 - screen.y / h * 2) * half.y, screen.z};
+  return t.Position() + t.Rotation().Rotate(local);
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+  Ray r;
+  r.origin = ScreenToWorldPoint({screen.x, screen.y, 0});
+  r.direction = GetTransform().Rotation().Rotate({0, 0, 1});
+  return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The camera that looks at the world: orthographic, `orthographicSize` world units from the
+// centre of the view to its top edge, the width following the screen's aspect. It looks
+// along its object's forward axis (+z unrotated), so a camera at z -10 sees the plane z 0.
+// Screen points are pixels with the origin at the top left, as the pointer reports them; the
+// z of a screen point is the depth in front of the camera.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/math.h"
+#include "engine/serial/fields.h"
+#include "engine/world/bounds.h"
+
+namespace engine {
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 5;
+  bool orthographic = true;
+  Color backgroundColor{0.1f, 0.12f, 0.16f, 1};
+
+  static void DescribeFields(FieldList<Camera>& f);
+  ~Camera() override;
+
+  // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
+  static Camera* Main();
+  // Every enabled camera on an active object, in the order they were enabled.
+  static const std::vector<Camera*>& AllEnabled();
+
+  // The screen the camera draws to: the display's size, 1 x 1 before there is one.
+  static int ScreenWidth();
+  static int ScreenHeight();
+  float Aspect() const;  // width / height of the screen
+  Vec2 ViewHalfSize() const { return {orthographicSize * Aspect(), orthographicSize}; }
+  // The world rectangle seen (at any depth), for visibility tests.
+  Bounds ViewBounds() const;
+  bool Sees(const Bounds& b) const;
+
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
+  // Pixels per world unit on the screen.
+  float PixelsPerUnit() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static std::vector<Camera*>& Registry();
+};
+
+}  // namespace engine

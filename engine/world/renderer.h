@@ -1,0 +1,42 @@
+#pragma once
+// Something that draws into the world: sprites and lines. Renderers draw in the world pass in
+// ascending sortingOrder, and with equal orders the farther one (greater z) first.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/world/bounds.h"
+
+namespace engine {
+
+class Camera;
+class Painter;
+
+class Renderer : public Component {
+ public:
+  int sortingOrder = 0;
+  ~Renderer() override;
+
+  virtual Bounds GetBounds() const = 0;
+  // Enabled on an active object, with something to show, and inside the view of an enabled
+  // camera as things stand now.
+  bool IsVisible() const;
+  virtual void Draw(Painter& painter, const Camera& camera) const = 0;
+
+  // Every enabled renderer, in the order they were enabled.
+  static const std::vector<Renderer*>& AllEnabled();
+
+ protected:
+  friend class WorldDrawing;
+  virtual bool HasContent() const = 0;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The world's draw pass (order 0): the main camera's background, then every visible renderer.
+class WorldDrawing {
+ public:
+  static void EnsurePass();
+  static void Draw(Painter& painter);
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A 2D physics body on an object. Dynamic bodies fall and collide, kinematic ones move only by
+// their velocity or when placed, static ones stay. The colliders on the object and below it
+// (up to another body) belong to it. The body follows its transform when someone moves the
+// object, and the transform follows the body after each physics step. Change the fields
+// through the setters once the body is enabled.
+#include "engine/scene/component.h"
+#include "engine/scene/math.h"
+#include "engine/serial/fields.h"
+
+class b2Body;
+
+namespace engine {
+
+enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+class Rigidbody2D : public Component {
+ public:
+  BodyType bodyType = BodyType::Dynamic;
+  float gravityScale = 1;
+  bool freezeRotation = false;
+
+  static void DescribeFields(FieldList<Rigidbody2D>& f);
+  ~Rigidbody2D() override;
+
+  Vec2 Position() const;
+  // Moves the body and its object at once (no sweep: it is placed, not pushed).
+  void SetPosition(Vec2 position);
+  float Rotation() const;  // degrees about z
+  void SetRotation(float degrees);
+  Vec2 Velocity() const;
+  void SetVelocity(Vec2 velocity);
+  float AngularVelocity() const;  // degrees per second
+  void SetAngularVelocity(float degreesPerSecond);
+  void WakeUp();
+  bool IsAwake() const;
+  void SetBodyType(BodyType type);
+  void SetGravityScale(float scale);
+
+  b2Body* NativeBody() const { return _body; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  void CreateBody();
+  void DestroyBody();
+  b2Body* _body = nullptr;
+  Vec2 _velocity;            // kept while there is no body
+  float _angularVelocity = 0;
+  unsigned long long _syncedVersion = ~0ull;
+  float _syncedAngle = 0;
+};
+
+}  // namespace engine
