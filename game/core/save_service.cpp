@@ -1,0 +1,224 @@
+#include "game/core/save_service.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/runtime.h"
+#include "engine/serial/json_record.h"
+
+NMT_REGISTER_COMPONENT(SaveService);
+NMT_STARTUP_HOOK(SaveService::AutoCreate);
+
+namespace {
+
+namespace files = engine::files;
+using engine::Log;
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  return std::filesystem::path(path.string() + std::string(suffix));
+}
+
+// A whole GameState from JSON text. Null JSON gives nothing (and no error); a document that
+// does not parse or is not an object gives nothing and the reason.
+std::shared_ptr<GameState> ParseState(std::string_view text, std::string& error,
+                                      std::vector<std::string>& warnings) {
+  auto json = engine::ParseJson(text, &error);
+  if (!json) return nullptr;
+  if (json->is_null()) return nullptr;
+  auto state = std::make_shared<GameState>();
+  engine::SerialContext ctx;
+  if (!engine::Codec<GameState>::Read(*state, *json, ctx)) {
+    error = "expected a JSON object at the top level";
+    return nullptr;
+  }
+  warnings = ctx.Problems();
+  return state;
+}
+
+int IndexOf(const std::vector<std::string>& list, std::string_view value) {
+  auto it = std::find(list.begin(), list.end(), value);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+}  // namespace
+
+void SaveService::AutoCreate() {
+  if (Instance()) return;
+  engine::CreateEntity("SaveService")->AddComponent<SaveService>();
+}
+
+std::filesystem::path SaveService::SavePath() { return files::PersistentDir() / "save.json"; }
+
+void SaveService::OnCreate() {
+  if (_instance && !IsTheService()) {
+    engine::Destroy(&GetEntity());
+    return;
+  }
+  _instance = this;
+  engine::Runtime::Get().KeepAcrossLoads(&GetEntity());
+  Load();
+  SaveNow();
+}
+
+void SaveService::OnApplicationPause(bool paused) {
+  // Only the live service writes: any other copy holds an empty state.
+  if (paused && IsTheService()) SaveNow();
+}
+
+void SaveService::OnQuit() {
+  if (IsTheService()) SaveNow();
+}
+
+void SaveService::SaveNow() {
+  std::string error;
+  try {
+    const std::string text = engine::ToJson(*_state);
+    // The new text goes to "save.json.tmp", reaches the disk, and is renamed over the old
+    // file in one step: a crash at any moment leaves one complete save behind.
+    const auto path = SavePath();
+    if (files::ReplaceAtomically(path, text, &error, WithSuffix(path, ".tmp"))) return;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  Log::Error("[SaveService] Save failed: " + error);
+}
+
+void SaveService::Load() {
+  _state = std::make_shared<GameState>();
+  const auto path = SavePath();
+  try {
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!files::Exists(path)) {
+      // Only a complete document is taken; a torn one is ignored like no file at all.
+      const auto temp = WithSuffix(path, ".tmp");
+      if (!files::Exists(temp)) return;
+      auto text = files::ReadAll(temp);
+      if (!text) return;
+      auto state = ParseState(*text, error, warnings);
+      if (!state) return;
+      Log::Warning("[SaveService] save.json is missing; restored the complete save.json.tmp");
+      for (const auto& w : warnings) Log::Warning("[SaveService] Load: " + w);
+      _state = std::move(state);
+      return;
+    }
+    auto text = files::ReadAll(path, &error);
+    if (!text) return FailLoad(error);
+    if (text->empty()) return;
+    auto state = ParseState(*text, error, warnings);
+    if (!state) {
+      if (!error.empty()) FailLoad(error);
+      return;
+    }
+    for (const auto& w : warnings) Log::Warning("[SaveService] Load: " + w);
+    _state = std::move(state);
+  } catch (const std::exception& e) {
+    _state = std::make_shared<GameState>();
+    FailLoad(e.what());
+  }
+}
+
+void SaveService::FailLoad(const std::string& reason) {
+  Log::Error("[SaveService] Load failed: " + reason);
+  // Keep the unreadable file: the fresh state written next must not be all that is left.
+  const auto path = SavePath();
+  const auto aside = WithSuffix(path, ".corrupt");
+  std::string error;
+  if (files::Move(path, aside, &error))
+    Log::Warning("[SaveService] Kept the unreadable save as " + aside.filename().string());
+  else
+    Log::Error("[SaveService] Could not keep the unreadable save aside: " + error);
+}
+
+bool SaveService::IsLampRewarded(std::string_view sceneName, int lampId) const {
+  if (sceneName.empty() || lampId < 0) return false;
+  auto level = _state->GetLevel(sceneName);
+  if (!level) return false;
+  const auto& ids = level->rewardedLampIds;
+  return std::find(ids.begin(), ids.end(), lampId) != ids.end();
+}
+
+bool SaveService::MarkLampRewarded(std::string_view sceneName, int lampId) {
+  if (sceneName.empty() || lampId < 0) return false;
+  auto level = _state->GetOrCreateLevel(sceneName);
+  auto& ids = level->rewardedLampIds;
+  if (std::find(ids.begin(), ids.end(), lampId) != ids.end()) return false;
+  ids.push_back(lampId);
+  SaveNow();
+  return true;
+}
+
+int SaveService::GetWorldState(std::string_view sceneName, std::string_view objectId,
+                               int defaultValue) const {
+  if (sceneName.empty() || objectId.empty()) return defaultValue;
+  auto level = _state->GetLevel(sceneName);
+  if (!level) return defaultValue;
+  const int index = IndexOf(level->worldStateIds, objectId);
+  if (index < 0 || index >= static_cast<int>(level->worldStateValues.size())) return defaultValue;
+  return level->worldStateValues[index];
+}
+
+void SaveService::SetWorldState(std::string_view sceneName, std::string_view objectId,
+                                int value) {
+  if (sceneName.empty() || objectId.empty()) return;
+  auto level = _state->GetOrCreateLevel(sceneName);
+  const int index = IndexOf(level->worldStateIds, objectId);
+  if (index < 0) {
+    level->worldStateIds.emplace_back(objectId);
+    level->worldStateValues.push_back(value);
+  } else if (index < static_cast<int>(level->worldStateValues.size())) {
+    level->worldStateValues[index] = value;
+  }
+  SaveNow();
+}
+
+bool SaveService::IsWorldObjectCollected(std::string_view sceneName,
+                                         std::string_view worldObjectId) const {
+  if (sceneName.empty() || worldObjectId.empty()) return false;
+  auto level = _state->GetLevel(sceneName);
+  return level && IndexOf(level->collectedWorldObjectIds, worldObjectId) >= 0;
+}
+
+void SaveService::MarkWorldObjectCollected(std::string_view sceneName,
+                                           std::string_view worldObjectId) {
+  if (sceneName.empty() || worldObjectId.empty()) return;
+  auto level = _state->GetOrCreateLevel(sceneName);
+  if (IndexOf(level->collectedWorldObjectIds, worldObjectId) < 0)
+    level->collectedWorldObjectIds.emplace_back(worldObjectId);
+  SaveNow();
+}
+
+void SaveService::ResetLevel(std::string_view sceneName) {
+  if (sceneName.empty()) return;
+  auto level = _state->GetLevel(sceneName);
+  if (!level) return;
+  level->crystalCollected = false;
+  level->crystalId = -1;
+  level->practiceLampIds.clear();
+  level->practiceScores.clear();
+  level->hasKeyScore = false;
+  level->keyScore = 0.0f;
+  level->inventoryItemIds.clear();
+  level->collectedWorldObjectIds.clear();
+  level->worldStateIds.clear();
+  level->worldStateValues.clear();
+  if (_state->lastCompletedScene == sceneName) {
+    _state->lastCompletedScene.clear();
+    _state->lastCompletedCrystalId = -1;
+  }
+  level->rewardedLampIds.clear();
+  SaveNow();
+}
+
+void SaveService::WipeAll() {
+  _state = std::make_shared<GameState>();
+  std::string error;
+  if (!files::Delete(SavePath(), &error)) Log::Error("[SaveService] WipeAll failed: " + error);
+  engine::Preferences::Flush();
+  SaveNow();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The one store of the player's progress: owns the GameState, reads it from "save.json" when
+// it starts, writes it straight back, and writes the whole file after every change and when
+// the application is paused or quits. Lives for the whole run; reached through Instance().
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "game/core/game_state.h"
+
+class SaveService : public engine::Component {
+ public:
+  // The live service, or null before start-up (and once it was destroyed).
+  static SaveService* Instance() { return _instance.Get(); }
+  // Start-up hook: makes the object "SaveService" with the service unless one exists.
+  static void AutoCreate();
+
+  // Never null. The same object until Load or WipeAll replaces it.
+  const std::shared_ptr<GameState>& State() const { return _state; }
+
+  static std::filesystem::path SavePath();  // "save.json" in the persistent folder
+
+  void Load();
+  void SaveNow();
+  void MarkDirtyAndSave() { SaveNow(); }  // for callers that changed State() themselves
+
+  bool IsLampRewarded(std::string_view sceneName, int lampId) const;
+  bool MarkLampRewarded(std::string_view sceneName, int lampId);
+  int GetWorldState(std::string_view sceneName, std::string_view objectId,
+                    int defaultValue) const;
+  void SetWorldState(std::string_view sceneName, std::string_view objectId, int value);
+  bool IsWorldObjectCollected(std::string_view sceneName, std::string_view worldObjectId) const;
+  void MarkWorldObjectCollected(std::string_view sceneName, std::string_view worldObjectId);
+
+  void ResetLevel(std::string_view sceneName);  // the replay of one level; no event
+  void WipeAll();                               // all progress; preferences stay; no event
+
+  // Before every other component of its batch, so the store is read before anyone asks.
+  int ExecutionOrder() const override { return -1000; }
+
+ protected:
+  void OnCreate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnQuit() override;
+
+ private:
+  void FailLoad(const std::string& reason);
+  bool IsTheService() const { return _instance.Get() == this; }
+
+  static inline engine::Handle<SaveService> _instance;
+  std::shared_ptr<GameState> _state = std::make_shared<GameState>();
+};

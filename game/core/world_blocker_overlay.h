@@ -1,0 +1,26 @@
+#pragma once
+// Shows an object that covers the world while the game is paused, and hides it otherwise.
+#include "engine/scene/codecs.h"
+#include "engine/scene/component.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/handle.h"
+#include "engine/serial/fields.h"
+
+class WorldBlockerOverlay : public engine::Component {
+ public:
+  engine::Handle<engine::Entity> worldBlocker;  // optional
+
+  void HandlePauseChanged(bool paused);
+
+  static void DescribeFields(engine::FieldList<WorldBlockerOverlay>& f) {
+    f.Field("worldBlocker", &WorldBlockerOverlay::worldBlocker);
+  }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // A blocker that holds this overlay would switch the overlay off with it for good.
+  bool BlockerHoldsOverlay() const;
+};
