@@ -15,9 +15,13 @@ namespace engine {
 
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
 
+// What a method takes, so that a file binding it can be checked when it is read.
+enum class MethodArgKind { None, Int, Float, Bool, String };
+
 struct MethodInfo {
   std::string name;
   std::function<void(void* object, const MethodArg& arg)> invoke;
+  MethodArgKind argKind = MethodArgKind::None;
 };
 
 namespace detail {
@@ -31,6 +35,15 @@ A ArgAs(const MethodArg& arg) {
     if (auto* f = std::get_if<float>(&arg)) return static_cast<int>(*f);
   }
   return D{};
+}
+template <class A>
+constexpr MethodArgKind KindOf() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, int>) return MethodArgKind::Int;
+  if constexpr (std::is_same_v<D, float>) return MethodArgKind::Float;
+  if constexpr (std::is_same_v<D, bool>) return MethodArgKind::Bool;
+  if constexpr (std::is_same_v<D, std::string>) return MethodArgKind::String;
+  return MethodArgKind::None;
 }
 }  // namespace detail
 
@@ -48,9 +61,13 @@ class MethodList {
   template <class C, class A>
     requires std::is_base_of_v<C, T>
   MethodList& Method(std::string_view name, void (C::*fn)(A)) {
-    _methods.push_back({std::string(name), [fn](void* o, const MethodArg& arg) {
+    static_assert(detail::KindOf<A>() != MethodArgKind::None,
+                  "a bindable method takes an int, float, bool or string");
+    _methods.push_back({std::string(name),
+                        [fn](void* o, const MethodArg& arg) {
                           (static_cast<T*>(o)->*fn)(detail::ArgAs<A>(arg));
-                        }});
+                        },
+                        detail::KindOf<A>()});
     return *this;
   }
   std::vector<MethodInfo> Take() { return std::move(_methods); }

@@ -1,0 +1,450 @@
+#include "engine/scene/scene_file.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "engine/platform/log.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene_file_builder.h"
+#include "engine/serial/json_record.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kObjectKeys = {
+    "id",         "name",     "tag",      "layer",    "active",   "position",
+    "rotation",   "scale",    "components", "children", "template", "set"};
+
+bool IsFormatKey(std::string_view key) {
+  return std::find(kObjectKeys.begin(), kObjectKeys.end(), key) != kObjectKeys.end();
+}
+
+std::map<std::string, ObjectKeys::Binding, std::less<>>& KeyTable() {
+  static std::map<std::string, ObjectKeys::Binding, std::less<>> table;
+  return table;
+}
+
+// Templates may hold instances of other templates; a chain this long is a mistake.
+constexpr std::size_t kMaxTemplateNesting = 16;
+
+std::string Label(const Json& node, std::size_t index) {
+  if (node.is_object()) {
+    if (auto it = node.find("name"); it != node.end() && it->is_string())
+      return it->get<std::string>();
+    if (auto it = node.find("id"); it != node.end() && it->is_string())
+      return it->get<std::string>();
+    if (auto it = node.find("template"); it != node.end() && it->is_string())
+      return it->get<std::string>();
+  }
+  return "[" + std::to_string(index) + "]";
+}
+
+std::string Join(const std::string& at, const std::string& name) {
+  return at.empty() ? name : at + "/" + name;
+}
+
+}  // namespace
+
+// ---- object keys ----
+
+bool ObjectKeys::Register(std::string_view key, std::string_view componentType,
+                          std::string_view field) {
+  if (IsFormatKey(key)) {
+    Log::Error("[SceneFile] Object key '" + std::string(key) + "' is part of the file format");
+    return false;
+  }
+  auto [it, inserted] = KeyTable().emplace(
+      std::string(key), Binding{std::string(componentType), std::string(field)});
+  if (!inserted) {
+    Log::Error("[SceneFile] Object key '" + std::string(key) + "' registered twice");
+    return false;
+  }
+  return true;
+}
+
+const ObjectKeys::Binding* ObjectKeys::Find(std::string_view key) {
+  auto& table = KeyTable();
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+namespace detail {
+
+// ---- shape ----
+
+bool CheckObjectShape(const Json& node, const std::string& where, std::string* error) {
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = (where.empty() ? "" : where + ": ") + reason;
+    return false;
+  };
+  if (!node.is_object()) return fail("an object must be a JSON object");
+  for (const char* key : {"id", "name", "tag", "layer", "template"}) {
+    auto it = node.find(key);
+    if (it != node.end() && !it->is_string())
+      return fail("\"" + std::string(key) + "\" must be a string");
+  }
+  if (auto it = node.find("active"); it != node.end() && !it->is_boolean())
+    return fail("\"active\" must be true or false");
+  if (auto it = node.find("set"); it != node.end() && !it->is_object())
+    return fail("\"set\" must be an object of \"Child/Type.field\": value");
+  if (auto it = node.find("components"); it != node.end()) {
+    if (!it->is_array()) return fail("\"components\" must be a list");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const Json& c = (*it)[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return fail("components[" + std::to_string(i) + "] must be an object with a \"type\"");
+    }
+  }
+  if (auto it = node.find("children"); it != node.end()) {
+    if (!it->is_array()) return fail("\"children\" must be a list");
+    for (std::size_t i = 0; i < it->size(); ++i)
+      if (!CheckObjectShape((*it)[i], Join(where, Label((*it)[i], i)), error)) return false;
+  }
+  return true;
+}
+
+// ---- references by id ----
+
+Entity* FileContext::FindEntity(const Json& ref) {
+  auto it = ref.find("ref");
+  if (it == ref.end() || !it->is_string()) {
+    Problem("\"ref\" must be an object id", true);
+    return nullptr;
+  }
+  const auto& id = it->get_ref<const std::string&>();
+  auto found = _scope.ids.find(id);
+  if (found == _scope.ids.end()) {
+    Problem("no object with id '" + id + "'", true);
+    return nullptr;
+  }
+  return found->second;
+}
+
+// ---- building ----
+
+IdScope& ObjectBuilder::NewScope(const std::string& file) {
+  _scopes.push_back(IdScope{file, {}});
+  return _scopes.back();
+}
+
+void ObjectBuilder::Error(const IdScope& scope, const std::string& where,
+                          const std::string& message) {
+  Log::Error("[SceneFile] " + scope.file + ": " + (where.empty() ? "" : where + ": ") + message);
+}
+
+std::vector<Entity*> ObjectBuilder::BuildScene(const Json& objects, const std::string& file) {
+  IdScope& scope = NewScope(file);
+  std::vector<Entity*> roots;
+  for (const Json& node : objects)
+    if (Entity* e = BuildObject(node, nullptr, scope, "", "Object")) roots.push_back(e);
+  return roots;
+}
+
+Entity* ObjectBuilder::BuildTemplate(const Template& source, Entity* parent) {
+  IdScope* inner = nullptr;
+  return BuildTemplateRoot(source, parent, "", inner);
+}
+
+Entity* ObjectBuilder::BuildTemplateRoot(const Template& source, Entity* parent,
+                                         const std::string& at, IdScope*& inner) {
+  std::string name = source.Path();
+  if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  _templateStack.push_back(source.Path());
+  inner = &NewScope(source.File());
+  Entity* e = BuildObject(source.Root(), parent, *inner, at, name);
+  _templateStack.pop_back();
+  return e;
+}
+
+Entity* ObjectBuilder::BuildObject(const Json& node, Entity* parent, IdScope& scope,
+                                   const std::string& at, const std::string& defaultName) {
+  if (node.contains("template")) return BuildInstance(node, parent, scope, at);
+  std::string name = defaultName;
+  if (node.contains("name")) {
+    name = node["name"].get<std::string>();
+  } else if (node.contains("id")) {
+    name = node["id"].get<std::string>();
+  }
+  Entity* e = Runtime::Get().CreateEntity(name, parent);
+  // Remembered at once, so that a failure further down can take it away again.
+  _built.push_back(e);
+  ApplyObject(node, *e, scope, Join(at, name), false);
+  return e;
+}
+
+Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& scope,
+                                     const std::string& at) {
+  const std::string path = node["template"].get<std::string>();
+  const std::string where = Join(at, Label(node, 0));
+  if (std::find(_templateStack.begin(), _templateStack.end(), path) != _templateStack.end()) {
+    Error(scope, where, "template '" + path + "' contains itself");
+    return nullptr;
+  }
+  if (_templateStack.size() >= kMaxTemplateNesting) {
+    Error(scope, where, "template '" + path + "' is nested too deep");
+    return nullptr;
+  }
+  std::string reason;
+  auto source = Assets::Load<Template>(path, &reason);
+  if (!source) {
+    Error(scope, where, "template '" + path + "': " + reason);
+    return nullptr;
+  }
+  _templates.push_back(source);
+  IdScope* inner = nullptr;
+  Entity* e = BuildTemplateRoot(*source, parent, "", inner);
+  if (!e) return nullptr;
+  if (node.contains("name")) e->SetName(node["name"].get<std::string>());
+  ApplyObject(node, *e, scope, Join(at, e->Name()), true);
+  return e;
+}
+
+Component* ObjectBuilder::ComponentFor(Entity& e, const ComponentType& type) {
+  for (const auto& c : e.AllComponents())
+    if (c->IsAlive() && ComponentRegistry::Of(*c) == &type) return c.get();
+  return type.add(e);
+}
+
+void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
+                                const std::string& where, bool instance) {
+  if (auto it = node.find("id"); it != node.end()) {
+    const auto& id = it->get_ref<const std::string&>();
+    if (!scope.ids.emplace(id, &e).second) Error(scope, where, "duplicate id '" + id + "'");
+  }
+  if (auto it = node.find("tag"); it != node.end()) e.SetTag(it->get<std::string>());
+  if (auto it = node.find("layer"); it != node.end())
+    e.SetLayer(Layers::Index(it->get<std::string>()));
+  if (auto it = node.find("active"); it != node.end()) e.SetActive(it->get<bool>());
+
+  SerialContext values;
+  Transform& t = e.GetTransform();
+  if (auto it = node.find("position"); it != node.end()) {
+    Vec3 p = t.LocalPosition();
+    if (Codec<Vec3>::Read(p, *it, values)) {
+      t.SetLocalPosition(p);
+    } else {
+      Error(scope, where, "position: expected [x, y] or [x, y, z]");
+    }
+  }
+  if (auto it = node.find("rotation"); it != node.end()) {
+    Quat r = t.LocalRotation();
+    if (Codec<Quat>::Read(r, *it, values)) {
+      t.SetLocalRotation(r);
+    } else {
+      Error(scope, where, "rotation: expected an angle or [x, y, z] degrees");
+    }
+  }
+  if (auto it = node.find("scale"); it != node.end()) {
+    Vec3 s = t.LocalScale();
+    if (Codec<Vec3>::Read(s, *it, values)) {
+      t.SetLocalScale(s);
+    } else {
+      Error(scope, where, "scale: expected [x, y] or [x, y, z]");
+    }
+  }
+
+  // Keys that modules registered, before the listed components.
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    if (IsFormatKey(it.key())) continue;
+    const ObjectKeys::Binding* binding = ObjectKeys::Find(it.key());
+    if (!binding) {
+      Error(scope, where, "unknown key '" + it.key() + "'");
+      continue;
+    }
+    const ComponentType* type = ComponentRegistry::Find(binding->componentType);
+    if (!type) {
+      Error(scope, where,
+            "key '" + it.key() + "': unknown component type '" + binding->componentType + "'");
+      continue;
+    }
+    if (binding->field.empty() && !it.value().is_object()) {
+      Error(scope, where, "\"" + it.key() + "\" must be an object of " + type->name + " fields");
+      continue;
+    }
+    if (!binding->field.empty() && !FindField(type->fields(), binding->field)) {
+      Error(scope, where, "key '" + it.key() + "': " + type->name + " has no field '" +
+                              binding->field + "'");
+      continue;
+    }
+    Component* c = ComponentFor(e, *type);
+    _pending.push_back(
+        {c, type, &it.value(), binding->field, &scope, where + " (" + type->name + ")"});
+  }
+
+  if (auto it = node.find("components"); it != node.end()) {
+    for (const Json& entry : *it) {
+      const auto& typeName = entry["type"].get_ref<const std::string&>();
+      const ComponentType* type = ComponentRegistry::Find(typeName);
+      if (!type) {
+        Error(scope, where, "unknown component type '" + typeName + "'");
+        continue;
+      }
+      Component* c = type->add(e);
+      _pending.push_back({c, type, &entry, {}, &scope, where + " (" + type->name + ")"});
+    }
+  }
+
+  if (auto it = node.find("children"); it != node.end()) {
+    for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], &e, scope, where, "Object");
+  }
+
+  if (instance) {
+    if (auto it = node.find("set"); it != node.end()) ApplyOverrides(*it, e, scope, where);
+  }
+}
+
+void ObjectBuilder::ApplyOverrides(const Json& set, Entity& root, IdScope& scope,
+                                   const std::string& where) {
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    const std::string& key = it.key();
+    auto fail = [&](const std::string& reason) {
+      Error(scope, where, "set \"" + key + "\": " + reason);
+    };
+    const auto slash = key.rfind('/');
+    const std::string childPath = slash == std::string::npos ? "" : key.substr(0, slash);
+    const std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
+    const auto dot = last.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) {
+      fail("expected \"Child/Path/Type.field\"");
+      continue;
+    }
+    const std::string typeName = last.substr(0, dot);
+    const std::string field = last.substr(dot + 1);
+    Entity* target = childPath.empty() ? &root : root.FindChild(childPath);
+    if (!target) {
+      fail("no child '" + childPath + "'");
+      continue;
+    }
+    const ComponentType* type = ComponentRegistry::Find(typeName);
+    if (!type) {
+      fail("unknown component type '" + typeName + "'");
+      continue;
+    }
+    Component* c = nullptr;
+    for (const auto& candidate : target->AllComponents())
+      if (candidate->IsAlive() && ComponentRegistry::Of(*candidate) == type) {
+        c = candidate.get();
+        break;
+      }
+    if (!c) {
+      fail("'" + target->Name() + "' has no " + typeName);
+      continue;
+    }
+    if (!FindField(type->fields(), field)) {
+      fail(typeName + " has no field '" + field + "'");
+      continue;
+    }
+    _pending.push_back({c, type, &it.value(), field, &scope, where + ": set \"" + key + "\""});
+  }
+}
+
+void ObjectBuilder::ReadFields() {
+  for (const PendingRead& p : _pending) {
+    FileContext ctx(*p.scope);
+    void* object = p.type->object(p.component);
+    const auto& fields = p.type->fields();
+    auto readOne = [&](const std::string& name, const Json& value) {
+      const FieldInfo* f = FindField(fields, name);
+      if (!f) {
+        ctx.Problem("unknown field '" + name + "'", true);
+        return;
+      }
+      ctx.Push(name);
+      if (!f->read(object, value, ctx)) ctx.Problem("expected " + f->typeName);
+      ctx.Pop();
+    };
+    if (p.field.empty()) {
+      for (auto it = p.value->begin(); it != p.value->end(); ++it)
+        if (it.key() != "type") readOne(it.key(), it.value());
+    } else {
+      readOne(p.field, *p.value);
+    }
+    for (const auto& problem : ctx.Problems()) Error(*p.scope, p.where, problem);
+  }
+  _pending.clear();
+}
+
+void ObjectBuilder::Abandon() {
+  for (Entity* e : _built)
+    if (e->IsAlive()) Runtime::Get().Destroy(e);
+  _built.clear();
+  _pending.clear();
+}
+
+}  // namespace detail
+
+// ---- scene files ----
+
+std::shared_ptr<SceneFile> SceneFile::Parse(std::string_view text, std::string_view file,
+                                            std::string* error) {
+  auto fail = [&](const std::string& reason) -> std::shared_ptr<SceneFile> {
+    if (error) *error = reason;
+    return nullptr;
+  };
+  std::string parseError;
+  auto json = ParseJson(text, &parseError, {.allowComments = true});
+  if (!json) return fail(parseError);
+  if (!json->is_object()) return fail("a scene file is an object with \"objects\"");
+  auto objects = json->find("objects");
+  if (objects == json->end() || !objects->is_array())
+    return fail("\"objects\" must be a list of objects");
+  for (auto it = json->begin(); it != json->end(); ++it)
+    if (it.key() != "objects") return fail("unknown key '" + it.key() + "'");
+  for (std::size_t i = 0; i < objects->size(); ++i) {
+    std::string reason;
+    if (!detail::CheckObjectShape((*objects)[i], Label((*objects)[i], i), &reason))
+      return fail(reason);
+  }
+  auto scene = std::make_shared<SceneFile>();
+  scene->_file = std::string(file);
+  scene->_objects = std::move(*objects);
+  return scene;
+}
+
+std::shared_ptr<SceneFile> SceneFile::LoadAsset(const AssetFile& file, std::string* error) {
+  std::error_code ec;
+  auto relative = std::filesystem::relative(file.fullPath, Assets::Root(), ec);
+  return Parse(file.bytes, ec ? file.path + ".json" : relative.generic_string(), error);
+}
+
+std::vector<Entity*> SceneFile::Build() const {
+  Runtime& runtime = Runtime::Get();
+  detail::ObjectBuilder builder;
+  runtime.BeginBatch();
+  std::vector<Entity*> roots;
+  try {
+    roots = builder.BuildScene(_objects, _file);
+    builder.ReadFields();
+  } catch (...) {
+    builder.Abandon();
+    runtime.EndBatch();
+    throw;
+  }
+  runtime.EndBatch();
+  return roots;
+}
+
+namespace {
+
+// Scenes load from assets/Scenes/<Name>.json. The file is read and checked before the old
+// scene goes, so that a scene that cannot load leaves the current one standing.
+const bool kSceneReaderSet = [] {
+  Runtime::SetSceneBuilder(
+      [](std::string_view name, std::string* error) -> std::function<void()> {
+        const std::string path = "Scenes/" + std::string(name);
+        std::string reason;
+        auto scene = Assets::Load<SceneFile>(path, &reason);
+        if (!scene) {
+          if (error) *error = path + ".json: " + reason;
+          return nullptr;
+        }
+        return [scene] { scene->Build(); };
+      });
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Inside the scene-file reader: checking a file's shape, and building objects from it in two
+// passes (every object and component first, then every field), shared by scenes and templates.
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/codecs.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/template.h"
+
+namespace engine::detail {
+
+// False, with the reason and where, when an object (or one below it) has the wrong shape.
+bool CheckObjectShape(const Json& node, const std::string& where, std::string* error);
+
+// The objects with an id in one file, or in one copy of a template.
+struct IdScope {
+  std::string file;
+  std::unordered_map<std::string, Entity*> ids;
+};
+
+// Resolves references against one id scope.
+class FileContext : public ObjectContext {
+ public:
+  explicit FileContext(IdScope& scope) : _scope(scope) {}
+  Entity* FindEntity(const Json& ref) override;
+
+ private:
+  IdScope& _scope;
+};
+
+class ObjectBuilder {
+ public:
+  // The roots of a scene file, then the copy of a template; nullptr when it is left out.
+  std::vector<Entity*> BuildScene(const Json& objects, const std::string& file);
+  Entity* BuildTemplate(const Template& source, Entity* parent);
+  // Reads every queued field (logging what cannot be read).
+  void ReadFields();
+  // After a failure midway: what was built goes (deferred, so that an open batch is safe).
+  void Abandon();
+
+ private:
+  struct PendingRead {
+    Component* component;
+    const ComponentType* type;
+    const Json* value;  // the component entry, or one field's value
+    std::string field;  // empty: every key of the entry but "type"
+    IdScope* scope;
+    std::string where;
+  };
+
+  Entity* BuildObject(const Json& node, Entity* parent, IdScope& scope, const std::string& at,
+                      const std::string& defaultName);
+  Entity* BuildInstance(const Json& node, Entity* parent, IdScope& scope,
+                        const std::string& at);
+  Entity* BuildTemplateRoot(const Template& source, Entity* parent, const std::string& at,
+                            IdScope*& inner);
+  void ApplyObject(const Json& node, Entity& e, IdScope& scope, const std::string& where,
+                   bool instance);
+  void ApplyOverrides(const Json& set, Entity& root, IdScope& scope, const std::string& where);
+  Component* ComponentFor(Entity& e, const ComponentType& type);
+  void Error(const IdScope& scope, const std::string& where, const std::string& message);
+  IdScope& NewScope(const std::string& file);
+
+  std::deque<IdScope> _scopes;  // stable addresses: pending reads point at them
+  std::vector<PendingRead> _pending;
+  std::vector<std::string> _templateStack;
+  std::vector<std::shared_ptr<const Template>> _templates;  // alive while fields are read
+  std::vector<Entity*> _built;                               // every object made, in order
+};
+
+}  // namespace engine::detail
