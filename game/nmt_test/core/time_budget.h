@@ -39,9 +39,10 @@ class TimeBudgetCalculator final : public ITimeBudgetCalculator {
  public:
   TimeBudgetResult Calculate(const QuizMeta* meta, const QuestionList* questions) const override;
 
+ private:
   // Words of at least minLen letters: a word starts with a letter and goes on with letters,
   // apostrophes (' and U+2019) and hyphens. Letters outside the Basic Multilingual Plane do not
-  // count, and a word's length is counted in UTF-16 units, as the quiz files were sized by.
+  // count, and a word's length is its number of UTF-16 units, as the budgets were tuned with.
   static int CountWords(std::string_view text, int minLen);
 };
 

@@ -12,6 +12,16 @@ namespace {
 using testing::Matrix;
 using testing::SingleChoice;
 
+// The words counted in one prompt.
+int WordsIn(const char* prompt, int minLetters) {
+  QuizMeta meta;
+  meta.countWordMinLetters = minLetters;
+  auto q = SingleChoice("q");
+  q->prompt = prompt;
+  QuestionList questions = {q};
+  return TimeBudgetCalculator().Calculate(&meta, &questions).countedWords;
+}
+
 TEST(TimeBudgetTest, CountsWordsByLettersApostrophesAndHyphens) {
   struct Case {
     const char* text;
@@ -41,7 +51,7 @@ TEST(TimeBudgetTest, CountsWordsByLettersApostrophesAndHyphens) {
       {"naïve café", 3, 2},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TimeBudgetCalculator::CountWords(c.text, c.minLen), c.words)
+    EXPECT_EQ(WordsIn(c.text, c.minLen), c.words)
         << "'" << c.text << "' min " << c.minLen;
 }
 
