@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 struct Store {
   std::optional<fs::path> root;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache;
+  // The same file asked for by another spelling ("Notes/a" and "Notes/a.txt") is one asset.
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> byFile;
   std::map<const void*, std::string> paths;
   Event<const std::string&, std::type_index> loaded;
 };
@@ -100,6 +102,11 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
 
   auto full = Resolve(path, extensions);
   if (!full) return fail("not found");
+  const std::string fileKey = full->lexically_normal().string();
+  if (auto it = store.byFile.find({fileKey, type}); it != store.byFile.end()) {
+    store.cache.emplace(std::make_pair(key, type), it->second);
+    return it->second;
+  }
   AssetFile file;
   file.path = key;
   file.fullPath = *full;
@@ -120,6 +127,7 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
   // any, is kept so that the instance stays the one shared.
   auto [it, inserted] = store.cache.emplace(std::make_pair(key, type), asset);
   if (!inserted) return it->second;
+  store.byFile.emplace(std::make_pair(fileKey, type), asset);
   store.paths[asset.get()] = key;
   store.loaded.Raise(key, type);
   return asset;
@@ -137,6 +145,7 @@ Event<const std::string&, std::type_index>& Assets::Loaded() { return TheStore()
 void Assets::ClearCache() {
   auto& store = TheStore();
   store.cache.clear();
+  store.byFile.clear();
   store.paths.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Resources by path under the assets folder: "Quizzes/nmt_demo", "Templates/UI/Button".
 // Paths have no extension; absolute paths, ".." and empty segments, backslashes and NUL are
-// refused as not found. Each asset is loaded once per (path, type) and shared
-// (std::shared_ptr<const T>); the cache keeps it until ClearCache. Main thread only.
+// refused as not found. Each file is loaded once per asset type and shared
+// (std::shared_ptr<const T>), however its path is spelled; the cache keeps it until
+// ClearCache. Main thread only.
 //
 // A type becomes loadable in one of two ways, chosen at compile time by Load:
 //  - it provides its own loader (pictures, sounds, templates):

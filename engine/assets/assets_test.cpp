@@ -132,6 +132,10 @@ TEST_F(AssetsTest, OneSharedInstancePerPathAndTypeAndTheLoadedHook) {
   EXPECT_EQ(loads[1].second, std::type_index(typeid(TextAsset)));
   EXPECT_EQ(Assets::PathOf(first.get()), "Books/one");
   EXPECT_EQ(Assets::PathOf(&loads), "");
+  // Another spelling of the same file is the same asset, and not a second load.
+  EXPECT_EQ(Assets::Load<Volume>("Books/one.json").get(), first.get());
+  EXPECT_EQ(Assets::Load<Volume>("Books/./one").get(), first.get());
+  EXPECT_EQ(loads.size(), 2u);
 
   // A failed load is not remembered: the file can appear later.
   std::string error;
