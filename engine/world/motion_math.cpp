@@ -115,8 +115,10 @@ Quat Slerp(const Quat& a, const Quat& from_b, float t) {
 Quat TurnAboutZ(const Quat& r, float degrees) { return Quat::AxisAngle({0, 0, 1}, degrees) * r; }
 
 float AngleBetween(const Quat& a, const Quat& b) {
-  const float d = std::min(1.0f, std::fabs(a.Dot(b)));
-  return 2.0f * std::acos(d) * kRadToDeg;
+  // atan2 of the difference keeps small angles exact, where acos of a dot near 1 does not.
+  const Quat d = a.Inverse() * b;
+  const float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(v, std::fabs(d.w)) * kRadToDeg;
 }
 
 }  // namespace engine
