@@ -1,0 +1,176 @@
+// Sprites and lines: where they are, when a camera sees them, and what the world pass draws.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/platform/input.h"
+#include "engine/render/display.h"
+#include "engine/render/picture.h"
+#include "engine/world/camera.h"
+#include "engine/world/line_renderer.h"
+#include "engine/world/sprite_renderer.h"
+#include "engine/world/testing/world_fixture.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const Picture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, float ppu) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = r;
+    px[i + 1] = g;
+    px[i + 2] = b;
+    px[i + 3] = 255;
+  }
+  auto p = Picture::FromRgba(w, h, px.data());
+  p->SetPixelsPerUnit(ppu);
+  return p;
+}
+
+class RenderersTest : public testing::WorldTest {
+ protected:
+  Camera* MakeCamera(Vec3 at, float size) {
+    Entity* e = Make("Camera");
+    e->SetTag("MainCamera");
+    e->GetTransform().SetPosition(at);
+    auto* c = e->AddComponent<Camera>();
+    c->orthographicSize = size;
+    return c;
+  }
+};
+
+TEST_F(RenderersTest, SpriteBoundsFollowPictureScaleAndFlip) {
+  Entity* e = Make("Lamp");
+  auto* s = e->AddComponent<SpriteRenderer>();
+  s->picture = Solid(200, 100, 255, 255, 255, 100);  // 2 x 1 units, pivot in the middle
+  e->GetTransform().SetPosition({3, 1, 0});
+  Bounds b = s->GetBounds();
+  EXPECT_NEAR(b.center.x, 3, 1e-5f);
+  EXPECT_NEAR(b.extents.x, 1, 1e-5f);
+  EXPECT_NEAR(b.extents.y, 0.5f, 1e-5f);
+
+  auto* pic = const_cast<Picture*>(s->picture.get());
+  pic->SetPivot({0, 0});  // bottom-left corner at the object
+  e->GetTransform().SetLocalScale({2, 2, 1});
+  b = s->GetBounds();
+  EXPECT_NEAR(b.Min().x, 3, 1e-5f);
+  EXPECT_NEAR(b.Max().x, 7, 1e-5f);
+  EXPECT_NEAR(b.Max().y, 3, 1e-5f);
+  s->flipX = true;  // mirrored about the pivot
+  b = s->GetBounds();
+  EXPECT_NEAR(b.Min().x, -1, 1e-5f);
+  EXPECT_NEAR(b.Max().x, 3, 1e-5f);
+}
+
+TEST_F(RenderersTest, VisibleOnlyWhenShownInsideAnEnabledCameraView) {
+  Entity* e = Make("Coin");
+  auto* s = e->AddComponent<SpriteRenderer>();
+  EXPECT_FALSE(s->IsVisible());  // no camera, no picture
+  Camera* cam = MakeCamera({0, 0, -10}, 5);  // 800 x 600: sees x in [-6.67, 6.67]
+  EXPECT_FALSE(s->IsVisible());  // nothing to show
+  s->picture = Solid(10, 10, 255, 0, 0, 10);
+
+  struct Case {
+    Vec3 at;
+    bool visible;
+  };
+  const std::vector<Case> cases = {{{0, 0, 0}, true}, {{7.1f, 0, 0}, true},  // its edge pokes in
+                                   {{7.2f, 0, 0}, false}, {{0, -5.6f, 0}, false}, {{0, 0, 50}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at.x);
+    e->GetTransform().SetPosition(c.at);
+    EXPECT_EQ(s->IsVisible(), c.visible);
+  }
+  e->GetTransform().SetPosition({0, 0, 0});
+  s->SetEnabled(false);
+  EXPECT_FALSE(s->IsVisible());
+  s->SetEnabled(true);
+  cam->SetEnabled(false);
+  EXPECT_FALSE(s->IsVisible());
+}
+
+TEST_F(RenderersTest, LinePointsWidthsAndBounds) {
+  Entity* e = Make("Beam");
+  e->GetTransform().SetPosition({10, 0, 0});
+  auto* l = e->AddComponent<LineRenderer>();
+  l->SetPositionCount(3);
+  l->SetPosition(0, {0, 0, 0});
+  l->SetPosition(1, {1, 0, 0});
+  l->SetPosition(2, {2, 2, 0});
+  l->SetPosition(7, {9, 9, 9});  // outside the list: ignored
+  l->SetWidth(0.2f, 0.6f);
+  EXPECT_NEAR(l->WidthAt(1), 0.4f, 1e-6f);
+  Bounds b = l->GetBounds();
+  EXPECT_NEAR(b.Max().x, 2.3f, 1e-5f);  // half the widest width around the points
+  l->useWorldSpace = false;
+  EXPECT_EQ(l->WorldPositions()[2], Vec3(12, 2, 0));
+  MakeCamera({0, 0, -10}, 5);
+  EXPECT_FALSE(l->IsVisible());  // at x 10..12, out of view
+  l->useWorldSpace = true;
+  EXPECT_TRUE(l->IsVisible());
+  l->SetPositionCount(1);
+  EXPECT_FALSE(l->IsVisible());  // one point draws nothing
+}
+
+struct Png {
+  explicit Png(const std::filesystem::path& path) {
+    if (SDL_Surface* s = IMG_Load(path.string().c_str())) {
+      surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+    }
+  }
+  ~Png() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SDL_Color At(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  SDL_Surface* surface = nullptr;
+};
+
+TEST_F(RenderersTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
+  Display display;
+  std::string error;
+  ASSERT_TRUE(display.Open({.width = 80, .height = 60, .offscreen = true}, &error)) << error;
+  display.AttachToFrame();
+  Camera* cam = MakeCamera({0, 0, -10}, 3);  // 10 pixels per unit
+  cam->backgroundColor = Color(0, 0, 1);
+
+  Entity* red = Make("Red");
+  auto* rs = red->AddComponent<SpriteRenderer>();
+  rs->picture = Solid(10, 10, 255, 0, 0, 10);  // 1 x 1 unit at the centre
+  rs->sortingOrder = 1;
+  Entity* green = Make("Green");
+  green->GetTransform().SetPosition({0.5f, 0, 0});
+  auto* gs = green->AddComponent<SpriteRenderer>();
+  gs->picture = Solid(10, 10, 0, 255, 0, 10);  // overlaps, but sorted below the red one
+  gs->color = Color(1, 1, 1, 1);
+  Entity* line = Make("Line");
+  auto* l = line->AddComponent<LineRenderer>();
+  l->positions = {{-3, -2, 0}, {3, -2, 0}};
+  l->SetWidth(0.4f, 0.4f);
+  l->color = Color(1, 1, 1);
+
+  Step(1);
+  const auto path = std::filesystem::temp_directory_path() / "nmt-world-pass.png";
+  ASSERT_TRUE(display.SavePng(path, &error)) << error;
+  display.DetachFromFrame();
+  Png png(path);
+  std::filesystem::remove(path);
+  ASSERT_NE(png.surface, nullptr);
+  EXPECT_EQ(png.At(40, 30).r, 255);  // red on top where both are
+  EXPECT_EQ(png.At(40, 30).g, 0);
+  EXPECT_EQ(png.At(48, 30).g, 255);  // green where only it is
+  EXPECT_EQ(png.At(5, 5).b, 255);    // the camera's background
+  EXPECT_EQ(png.At(5, 5).r, 0);
+  EXPECT_EQ(png.At(40, 50).r, 255);  // the white line, 2 units below the centre
+  EXPECT_EQ(png.At(40, 50).b, 255);
+}
+
+}  // namespace
+}  // namespace engine
