@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/log.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes a sine tone with libsndfile and returns the file's bytes.
+std::string WriteTone(const fs::path& path, int format, int channels, int rate, int frames) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
+  if (!f) return {};
+  std::vector<short> samples(static_cast<std::size_t>(frames * channels));
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      samples[static_cast<std::size_t>(i * channels + c)] =
+          static_cast<short>(8000 * std::sin(i * 0.05 * (c + 1)));
+  sf_writef_short(f, samples.data(), frames);
+  sf_close(f);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class AudioClipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nmt-clip-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(AudioClipTest, DecodesWavOggAndFlac) {
+  struct Case {
+    const char* file;
+    int format;
+    int channels;
+    int rate;
+  };
+  const Case cases[] = {
+      {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050},
+      {"b.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100},
+      {"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100},
+      {"d.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 48000},
+      {"e.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 8000},  // mixed down to mono
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int frames = c.rate / 4;
+    std::string bytes = WriteTone(dir / c.file, c.format, c.channels, c.rate, frames);
+    std::string error;
+    auto clip = AudioClip::Decode(c.file, bytes, &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Name(), c.file);
+    EXPECT_EQ(clip->SampleRate(), c.rate);
+    EXPECT_EQ(clip->Channels(), c.channels > 2 ? 1 : c.channels);
+    EXPECT_EQ(clip->Frames(), frames);
+    EXPECT_NEAR(clip->LengthSeconds(), 0.25, 1e-3);
+    // The tone survives decoding: its loudest sample is near the written amplitude.
+    short peak = 0;
+    for (short s : clip->Samples()) peak = std::max<short>(peak, static_cast<short>(std::abs(s)));
+    EXPECT_GT(peak, c.channels > 2 ? 3000 : 7000);
+    EXPECT_LT(peak, 9000);
+  }
+}
+
+TEST_F(AudioClipTest, RefusesWhatIsNotASound) {
+  std::string wav = WriteTone(dir / "cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"text", "{ \"sounds\": [] }"},
+      {"header only", wav.substr(0, 20)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_EQ(AudioClip::Decode(name, bytes, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(AudioClipTest, LoadsByPathWithoutExtension) {
+  WriteTone(dir / "beep.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 2205);
+  Assets::SetRoot(dir);
+  Assets::ClearCache();
+  auto clip = Assets::Load<AudioClip>("beep");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name(), "beep");
+  EXPECT_EQ(Assets::Load<AudioClip>("beep"), clip);
+  LogCapture log;
+  Log::SetStderrEnabled(false);
+  EXPECT_EQ(Assets::Load<AudioClip>("missing"), nullptr);
+  Log::SetStderrEnabled(true);
+  EXPECT_EQ(log.Count(LogLevel::Error, "missing"), 1);
+  Assets::ClearCache();
+}
+
+// OpenAL picks its drivers once per process, so the missing device is tried in a fresh one.
+TEST(AudioDevice, MissingDeviceFallsBackToRecordingWithOneWarning) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        Audio::Start(false);
+        Entity* e = Runtime::Get().CreateEntity("Speaker");
+        auto* s = e->AddComponent<AudioSource>();
+        s->PlayOneShot(std::make_shared<AudioClip>("Sounds/x", 1000, 1,
+                                                   std::vector<std::int16_t>(100)));
+        Runtime::Get().StepFrame(1.0f / 60);
+        bool ok = !Audio::UsesDevice() && Audio::Played().size() == 1 &&
+                  log.Count(LogLevel::Warning) == 1 && log.Count("[Audio]") == 1;
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// OpenAL's own silent driver stands in for a sound card, so the device path runs here too.
+TEST(AudioDevice, DevicePlaysAndStopsVoices) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        Audio::Start(false);
+        Entity* e = Runtime::Get().CreateEntity("Speaker");
+        auto* s = e->AddComponent<AudioSource>();
+        s->clip = std::make_shared<AudioClip>("Sounds/x", 22050, 2,
+                                              std::vector<std::int16_t>(44100 * 4));
+        s->loop = true;
+        s->Play();
+        s->PlayOneShot(s->clip, 0.5f);
+        Runtime::Get().StepFrame(1.0f / 60);
+        bool playing = s->IsPlaying();
+        s->Stop();
+        bool ok = Audio::UsesDevice() && playing && !s->IsPlaying() && Audio::Played().empty() &&
+                  log.Count(LogLevel::Warning) == 0;
+        Audio::Shutdown();
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace engine

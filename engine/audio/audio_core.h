@@ -1,0 +1,21 @@
+#pragma once
+// The voices of every source and the backend that plays them (inside engine/audio only).
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace engine::audio_detail {
+
+// Voice ids are never reused, so an id kept after its voice ended (or after a restart of the
+// sound system) is simply not playing.
+std::uint64_t StartVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip,
+                         float volumeScale, bool oneShot);
+void StopVoice(std::uint64_t voice);
+bool IsVoicePlaying(std::uint64_t voice);
+
+}  // namespace engine::audio_detail

@@ -1,0 +1,59 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/asset_field.h"
+#include "engine/scene/codecs.h"
+#include "engine/audio/audio_core.h"
+#include "engine/scene/registry.h"
+
+namespace engine {
+
+NMT_REGISTER_COMPONENT(AudioSource);
+
+void AudioSource::DescribeFields(FieldList<AudioSource>& f) {
+  f.Field("clip", &AudioSource::clip)
+      .Field("outputGroup", &AudioSource::outputGroup)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop);
+}
+
+AudioSource::~AudioSource() { Stop(); }
+
+void AudioSource::OnDisable() { Stop(); }
+
+float AudioSource::VolumeFor(float volumeScale) const {
+  float own = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
+  return own * scale;
+}
+
+float AudioSource::GainFor(float volumeScale) const {
+  return VolumeFor(volumeScale) * (outputGroup ? outputGroup->ChainGain() : 1.0f);
+}
+
+void AudioSource::Play() {
+  if (!clip || !IsActiveAndEnabled()) return;
+  audio_detail::StopVoice(_played);
+  _played = audio_detail::StartVoice(*this, clip, 1.0f, false);
+}
+
+void AudioSource::Stop() {
+  audio_detail::StopVoice(_played);
+  _played = 0;
+  for (std::uint64_t v : _oneShots) audio_detail::StopVoice(v);
+  _oneShots.clear();
+}
+
+bool AudioSource::IsPlaying() const { return audio_detail::IsVoicePlaying(_played); }
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> sound, float volumeScale) {
+  if (!sound || !IsActiveAndEnabled()) return;
+  std::erase_if(_oneShots, [](std::uint64_t v) { return !audio_detail::IsVoicePlaying(v); });
+  if (std::uint64_t v = audio_detail::StartVoice(*this, std::move(sound), volumeScale, true))
+    _oneShots.push_back(v);
+}
+
+}  // namespace engine
