@@ -83,9 +83,22 @@ class TestRect : public Component {
 
 class Unregistered : public Component {};
 
+class TestCounted : public Component {
+ public:
+  static inline int created = 0;
+  void OnCreate() override { ++created; }
+};
+
+class TestExploding : public Component {
+ public:
+  TestExploding() { throw std::runtime_error("cannot be made"); }
+};
+
 NMT_REGISTER_COMPONENT(TestLock);
 NMT_REGISTER_COMPONENT(TestDoor);
 NMT_REGISTER_COMPONENT(TestRect);
+NMT_REGISTER_COMPONENT(TestCounted);
+NMT_REGISTER_COMPONENT(TestExploding);
 NMT_OBJECT_KEY("testRect", "TestRect");
 NMT_OBJECT_KEY_FIELD("testOnOpen", "TestDoor", "onOpen");
 
@@ -371,6 +384,30 @@ TEST_F(SceneFileTest, ObjectKeyNamingAFieldAndTemplateFromText) {
   EXPECT_EQ(error, "\"children\" must be a list");
   EXPECT_FALSE(Template::Parse(R"({"components": [{"label": "x"}]})", "Templates/Bad", &error));
   EXPECT_EQ(error, "components[0] must be an object with a \"type\"");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SceneFileTest, AFailureMidwayLeavesNothingHalfBuilt) {
+  std::string error;
+  auto t = Template::Parse(R"({
+      "name": "Half", "components": [{ "type": "TestCounted" }],
+      "children": [{ "name": "Fine", "components": [{ "type": "TestCounted" }] },
+                   { "name": "Bad", "components": [{ "type": "TestExploding" }] }]
+    })",
+                           "Templates/Half", &error);
+  ASSERT_TRUE(t) << error;
+  TestCounted::created = 0;
+  EXPECT_EQ(Instantiate(*t), nullptr);
+  ASSERT_EQ(Errors().size(), 1u) << AllErrors();
+  EXPECT_EQ(Errors()[0], "[SceneFile] Templates/Half.json: cannot be built: cannot be made");
+  EXPECT_EQ(TestCounted::created, 0) << "nothing of it was created or enabled";
+  Step();
+  EXPECT_TRUE(runtime().SceneRoots().empty());
 }
 
 }  // namespace
