@@ -364,6 +364,12 @@ void Animator::StartTransition(LayerRun& l, int layer, const StateTransition& t,
   if (!(duration > 0)) {
     const int old = l.current;
     const float oldTime = l.time;
+    // The state goes before its pose is drawn: leave things as its clip had them now.
+    if (const auto& clip = l.states[static_cast<std::size_t>(old)].state->clip) {
+      std::vector<Sample> pose;
+      SampleClip(*clip, oldTime, pose);
+      ApplyPose(pose);
+    }
     l.current = target;
     l.time = startTime;
     l.entered = true;
@@ -550,6 +556,10 @@ void Animator::Apply(LayerRun& l) {
       }
     }
   }
+  ApplyPose(pose);
+}
+
+void Animator::ApplyPose(const std::vector<Sample>& pose) {
   for (const Sample& s : pose) {
     if (!s.target->IsAlive()) continue;
     Transform& t = s.target->GetTransform();

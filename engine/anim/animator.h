@@ -122,6 +122,7 @@ class Animator : public Component {
   bool FireEvents(const AnimationClip& clip, float from, float to);
   void SampleClip(const AnimationClip& clip, float time, std::vector<Sample>& out);
   void Apply(LayerRun& l);
+  void ApplyPose(const std::vector<Sample>& pose);
   bool Alive() const;
 
   std::vector<Param> _params;
