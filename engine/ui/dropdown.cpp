@@ -1,0 +1,180 @@
+#include "engine/ui/dropdown.h"
+
+#include <algorithm>
+
+#include "engine/scene/registry.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_codecs.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+NMT_REGISTER_COMPONENT(Dropdown);
+
+void DropdownOption::DescribeFields(FieldList<DropdownOption>& f) {
+  f.Field("text", &DropdownOption::text).Field("picture", &DropdownOption::picture);
+}
+
+void Dropdown::DescribeFields(FieldList<Dropdown>& f) {
+  DescribeSelectable(f);
+  f.Field("captionText", &Dropdown::captionText)
+      .Field("options", &Dropdown::options)
+      .Field("value", &Dropdown::value)
+      .Field("itemHeight", &Dropdown::itemHeight)
+      .Field("listColor", &Dropdown::listColor)
+      .Field("itemColor", &Dropdown::itemColor)
+      .Field("chosenItemColor", &Dropdown::chosenItemColor)
+      .Field("itemTextColor", &Dropdown::itemTextColor);
+}
+
+void Dropdown::OnEnable() {
+  Selectable::OnEnable();
+  RefreshShownValue();
+}
+
+void Dropdown::OnDisable() {
+  Hide();
+  Selectable::OnDisable();
+}
+
+void Dropdown::ClearOptions() {
+  options.clear();
+  value = 0;
+  RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+  for (const auto& t : texts) options.push_back({t, nullptr});
+  RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<DropdownOption>& more) {
+  options.insert(options.end(), more.begin(), more.end());
+  RefreshShownValue();
+}
+
+void Dropdown::SetValue(int v) { Set(v, true); }
+void Dropdown::SetValueWithoutNotify(int v) { Set(v, false); }
+
+void Dropdown::Set(int v, bool notify) {
+  if (options.empty()) {
+    v = 0;
+  } else {
+    v = std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+  }
+  bool changed = v != value;
+  value = v;
+  RefreshShownValue();
+  if (changed && notify) onValueChanged.Raise(value);
+}
+
+void Dropdown::RefreshShownValue() {
+  Label* caption = captionText.Get();
+  if (!caption) return;
+  bool valid = value >= 0 && value < static_cast<int>(options.size());
+  caption->SetText(valid ? options[value].text : std::string());
+}
+
+std::vector<Entity*> Dropdown::Items() const {
+  Entity* list = _list.Get();
+  return list ? list->Children() : std::vector<Entity*>{};
+}
+
+void Dropdown::Show() {
+  if (IsExpanded() || !IsActiveAndEnabled() || !IsInteractable()) return;
+  UiRect* self = GetComponent<UiRect>();
+  Canvas* canvas = self ? self->RootCanvas() : nullptr;
+  if (!canvas) return;
+  Entity& root = canvas->GetEntity();
+  UiRect* rootRect = root.GetComponent<UiRect>();
+
+  // A see-through cover of the whole canvas: a click on it closes the list.
+  Entity* blocker = CreateEntity("Dropdown Blocker", &root);
+  auto* br = blocker->AddComponent<UiRect>();
+  br->SetAnchors({0, 0}, {1, 1});
+  br->SetSizeDelta({0, 0});
+  blocker->AddComponent<Image>()->SetColor(Color::Clear());
+  auto* closer = blocker->AddComponent<Button>();
+  closer->transition = Selectable::Transition::None;
+  closer->onClick.AddListener([this, h = Handle<Dropdown>(this)] {
+    if (h) Hide();
+  });
+  _blocker = blocker;
+
+  // The list, below the drop-down and as wide as it, in the canvas's space.
+  Vec3 corners[4];
+  self->WorldCorners(corners);
+  Vec2 bottomLeft = rootRect->WorldToLocal(corners[0]);
+  Vec2 bottomRight = rootRect->WorldToLocal(corners[3]);
+  const int n = static_cast<int>(options.size());
+  const float pad = 4;
+  Entity* list = CreateEntity("Dropdown List", &root);
+  auto* lr = list->AddComponent<UiRect>();
+  lr->SetPivot({0, 1});
+  lr->SetSizeDelta({bottomRight.x - bottomLeft.x, n * itemHeight + 2 * pad});
+  lr->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  // Anchored at the canvas's centre, which is its local origin. A list that would leave the
+  // screen at the bottom opens upwards.
+  const float height = n * itemHeight + 2 * pad;
+  if (bottomLeft.y - height < rootRect->LocalRect().y) {
+    lr->SetPivot({0, 0});
+    lr->SetAnchoredPosition(rootRect->WorldToLocal(corners[1]));
+  } else {
+    lr->SetAnchoredPosition(bottomLeft);
+  }
+  list->AddComponent<Image>()->SetColor(listColor);
+  _list = list;
+
+  int fontSize = 24;
+  if (Label* caption = captionText.Get()) fontSize = caption->fontSize;
+  for (int i = 0; i < n; ++i) {
+    Entity* item = CreateEntity("Item " + std::to_string(i) + ": " + options[i].text, list);
+    auto* ir = item->AddComponent<UiRect>();
+    ir->SetAnchors({0, 1}, {1, 1});
+    ir->SetPivot({0.5f, 1});
+    ir->SetSizeDelta({-2 * pad, itemHeight});
+    ir->SetAnchoredPosition({0, -pad - i * itemHeight});
+    item->AddComponent<Image>()->SetColor(i == value ? chosenItemColor : itemColor);
+    auto* b = item->AddComponent<Button>();
+    b->onClick.AddListener([this, h = Handle<Dropdown>(this), i] {
+      if (h) Choose(i);
+    });
+    Entity* text = CreateEntity("Text", item);
+    auto* tr = text->AddComponent<UiRect>();
+    tr->SetAnchors({0, 0}, {1, 1});
+    tr->SetSizeDelta({-24, 0});
+    auto* label = text->AddComponent<Label>();
+    label->text = options[i].text;
+    label->fontSize = fontSize;
+    label->color = itemTextColor;
+    label->alignment = Alignment::MiddleLeft;
+    label->wrap = false;
+    label->raycastTarget = false;
+  }
+}
+
+void Dropdown::Hide() {
+  if (Entity* l = _list.Get()) Destroy(l);
+  if (Entity* b = _blocker.Get()) Destroy(b);
+  _list = nullptr;
+  _blocker = nullptr;
+}
+
+void Dropdown::Choose(int index) {
+  Hide();
+  SetValue(index);
+}
+
+void Dropdown::OnPointerClick(PointerEvent&) {
+  if (!IsInteractable()) return;
+  if (IsExpanded()) {
+    Hide();
+  } else {
+    Show();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+#include "engine/ui/layout_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/registry.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/ui_codecs.h"
+
+namespace engine {
+
+NMT_REGISTER_COMPONENT(HorizontalLayoutGroup);
+NMT_REGISTER_COMPONENT(VerticalLayoutGroup);
+NMT_REGISTER_COMPONENT(GridLayoutGroup);
+NMT_REGISTER_COMPONENT(SizeFitter);
+
+namespace {
+std::vector<LayoutGroup*>& Groups() {
+  static std::vector<LayoutGroup*> groups;
+  return groups;
+}
+int Index(Axis a) { return static_cast<int>(a); }
+float Along(Vec2 v, Axis a) { return a == Axis::Horizontal ? v.x : v.y; }
+}  // namespace
+
+void Padding::DescribeFields(FieldList<Padding>& f) {
+  f.Field("left", &Padding::left)
+      .Field("right", &Padding::right)
+      .Field("top", &Padding::top)
+      .Field("bottom", &Padding::bottom);
+}
+
+const std::vector<LayoutGroup*>& LayoutGroup::EnabledGroups() { return Groups(); }
+
+UiRect* LayoutGroup::GetRect() const { return GetComponent<UiRect>(); }
+
+void LayoutGroup::MarkForRebuild() {
+  if (UiRect* r = GetRect()) LayoutRebuilder::MarkForRebuild(r);
+}
+
+void LayoutGroup::OnEnable() {
+  Groups().push_back(this);
+  MarkForRebuild();
+}
+
+void LayoutGroup::OnDisable() {
+  auto& g = Groups();
+  g.erase(std::remove(g.begin(), g.end(), this), g.end());
+  _seen.clear();
+  MarkForRebuild();
+}
+
+bool LayoutGroup::ChildrenChanged() const {
+  const auto children = GetEntity().Children();
+  if (children.size() != _seen.size()) return true;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (_seen[i].first != children[i] || _seen[i].second != children[i]->ActiveSelf()) return true;
+  return false;
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+  _rectChildren.clear();
+  _seen.clear();
+  for (Entity* child : GetEntity().Children()) {
+    _seen.emplace_back(child, child->ActiveSelf());
+    if (!child->ActiveInHierarchy()) continue;
+    UiRect* r = child->GetComponent<UiRect>();
+    if (!r || layout::IgnoresLayout(*r)) continue;
+    _rectChildren.push_back(r);
+  }
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, Axis axis) {
+  _totalMin[Index(axis)] = min;
+  _totalPreferred[Index(axis)] = preferred;
+  _totalFlexible[Index(axis)] = flexible;
+}
+
+void LayoutGroup::SetChildAlongAxis(UiRect* child, Axis axis, float pos, float size) {
+  if (!child) return;
+  // Children placed by a group hang from the group's top-left corner.
+  Vec2 amin = child->AnchorMin(), amax = child->AnchorMax();
+  if (axis == Axis::Horizontal) {
+    amin.x = amax.x = 0;
+  } else {
+    amin.y = amax.y = 1;
+  }
+  child->SetAnchors(amin, amax);
+  if (size < 0) size = Along(child->Size(), axis);
+  Vec2 sd = child->SizeDelta();
+  Vec2 ap = child->AnchoredPosition();
+  Vec2 pivot = child->Pivot();
+  if (axis == Axis::Horizontal) {
+    sd.x = size;
+    ap.x = pos + size * pivot.x;
+  } else {
+    sd.y = size;
+    ap.y = -pos - size * (1 - pivot.y);
+  }
+  child->SetSizeDelta(sd);
+  child->SetAnchoredPosition(ap);
+}
+
+float LayoutGroup::AlignmentOnAxis(Axis axis) const {
+  int a = static_cast<int>(childAlignment);
+  return axis == Axis::Horizontal ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(Axis axis, float requiredSpaceWithoutPadding) const {
+  UiRect* r = GetRect();
+  float available = r ? Along(r->Size(), axis) : 0;
+  float pad = axis == Axis::Horizontal ? padding.Horizontal() : padding.Vertical();
+  float surplus = available - (requiredSpaceWithoutPadding + pad);
+  float start = axis == Axis::Horizontal ? padding.left : padding.top;
+  return start + surplus * AlignmentOnAxis(axis);
+}
+
+// ---- rows and columns ----
+
+void LinearLayoutGroup::ChildSizes(UiRect* child, Axis axis, float* min, float* preferred,
+                                   float* flexible) const {
+  bool control = axis == Axis::Horizontal ? childControlWidth : childControlHeight;
+  bool expand = axis == Axis::Horizontal ? childForceExpandWidth : childForceExpandHeight;
+  if (!control) {
+    *min = *preferred = Along(child->Size(), axis);
+    *flexible = 0;
+  } else {
+    *min = layout::MinSize(*child, axis);
+    *preferred = layout::PreferredSize(*child, axis);
+    *flexible = layout::FlexibleSize(*child, axis);
+  }
+  if (expand) *flexible = std::max(*flexible, 1.0f);
+}
+
+void LinearLayoutGroup::CalcAlongAxis(Axis axis) {
+  float pad = axis == Axis::Horizontal ? padding.Horizontal() : padding.Vertical();
+  float totalMin = pad, totalPref = pad, totalFlex = 0;
+  const bool across = _vertical != (axis == Axis::Vertical);
+  const auto& children = RectChildren();
+  for (UiRect* child : children) {
+    float mn, pr, fl;
+    ChildSizes(child, axis, &mn, &pr, &fl);
+    if (across) {
+      totalMin = std::max(mn + pad, totalMin);
+      totalPref = std::max(pr + pad, totalPref);
+      totalFlex = std::max(fl, totalFlex);
+    } else {
+      totalMin += mn + spacing;
+      totalPref += pr + spacing;
+      totalFlex += fl;
+    }
+  }
+  if (!across && !children.empty()) {
+    totalMin -= spacing;
+    totalPref -= spacing;
+  }
+  totalPref = std::max(totalMin, totalPref);
+  SetLayoutInputForAxis(totalMin, totalPref, totalFlex, axis);
+}
+
+void LinearLayoutGroup::SetChildrenAlongAxis(Axis axis) {
+  UiRect* rect = GetRect();
+  if (!rect) return;
+  const float size = Along(rect->Size(), axis);
+  const bool control = axis == Axis::Horizontal ? childControlWidth : childControlHeight;
+  const float alignment = AlignmentOnAxis(axis);
+  const bool across = _vertical != (axis == Axis::Vertical);
+  const float pad = axis == Axis::Horizontal ? padding.Horizontal() : padding.Vertical();
+  const auto& children = RectChildren();
+  if (across) {
+    float inner = size - pad;
+    for (UiRect* child : children) {
+      float mn, pr, fl;
+      ChildSizes(child, axis, &mn, &pr, &fl);
+      float required = std::clamp(inner, mn, fl > 0 ? size : pr);
+      float start = StartOffset(axis, required);
+      if (control) {
+        SetChildAlongAxis(child, axis, start, required);
+      } else {
+        float offset = (required - Along(child->Size(), axis)) * alignment;
+        SetChildAlongAxis(child, axis, start + offset);
+      }
+    }
+    return;
+  }
+  float pos = axis == Axis::Horizontal ? padding.left : padding.top;
+  float flexMultiplier = 0;
+  const float surplus = size - TotalPreferred(axis);
+  if (surplus > 0) {
+    if (TotalFlexible(axis) == 0) {
+      pos = StartOffset(axis, TotalPreferred(axis) - pad);
+    } else {
+      flexMultiplier = surplus / TotalFlexible(axis);
+    }
+  }
+  float minMaxLerp = 0;
+  if (TotalMin(axis) != TotalPreferred(axis))
+    minMaxLerp = Clamp01((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)));
+  for (UiRect* child : children) {
+    float mn, pr, fl;
+    ChildSizes(child, axis, &mn, &pr, &fl);
+    float childSize = Lerp(mn, pr, minMaxLerp) + fl * flexMultiplier;
+    if (control) {
+      SetChildAlongAxis(child, axis, pos, childSize);
+    } else {
+      float offset = (childSize - Along(child->Size(), axis)) * alignment;
+      SetChildAlongAxis(child, axis, pos + offset);
+    }
+    pos += childSize + spacing;
+  }
+}
+
+void LinearLayoutGroup::CalculateLayoutInputHorizontal() {
+  LayoutGroup::CalculateLayoutInputHorizontal();
+  CalcAlongAxis(Axis::Horizontal);
+}
+void LinearLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(Axis::Vertical); }
+void LinearLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(Axis::Horizontal); }
+void LinearLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(Axis::Vertical); }
+
+template <class T>
+static void DescribeLinear(FieldList<T>& f) {
+  f.Field("padding", &T::padding)
+      .Field("childAlignment", &T::childAlignment)
+      .Field("spacing", &T::spacing)
+      .Field("childControlWidth", &T::childControlWidth)
+      .Field("childControlHeight", &T::childControlHeight)
+      .Field("childForceExpandWidth", &T::childForceExpandWidth)
+      .Field("childForceExpandHeight", &T::childForceExpandHeight);
+}
+void HorizontalLayoutGroup::DescribeFields(FieldList<HorizontalLayoutGroup>& f) {
+  DescribeLinear(f);
+}
+void VerticalLayoutGroup::DescribeFields(FieldList<VerticalLayoutGroup>& f) { DescribeLinear(f); }
+
+// ---- grid ----
+
+void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& f) {
+  f.Field("padding", &GridLayoutGroup::padding)
+      .Field("childAlignment", &GridLayoutGroup::childAlignment)
+      .Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("constraint", &GridLayoutGroup::constraint)
+      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
+
+void GridLayoutGroup::Columns(int* columns, int* rows) const {
+  const int n = static_cast<int>(RectChildren().size());
+  const int count = std::max(1, constraintCount);
+  if (constraint == Constraint::FixedColumnCount) {
+    *columns = count;
+    *rows = (n + count - 1) / count;
+  } else if (constraint == Constraint::FixedRowCount) {
+    *rows = count;
+    *columns = (n + count - 1) / count;
+  } else {
+    UiRect* r = GetRect();
+    float width = r ? r->Size().x : 0;
+    int fit = static_cast<int>(
+        std::floor((width - padding.Horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x)));
+    *columns = std::max(1, fit);
+    *rows = (n + *columns - 1) / *columns;
+  }
+}
+
+void GridLayoutGroup::CalculateLayoutInputHorizontal() {
+  LayoutGroup::CalculateLayoutInputHorizontal();
+  const int n = static_cast<int>(RectChildren().size());
+  const int count = std::max(1, constraintCount);
+  int minColumns = 1, prefColumns = 1;
+  if (constraint == Constraint::FixedColumnCount) {
+    minColumns = prefColumns = count;
+  } else if (constraint == Constraint::FixedRowCount) {
+    minColumns = prefColumns = (n + count - 1) / count;
+  } else {
+    prefColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  }
+  auto width = [&](int cols) {
+    return padding.Horizontal() + (cellSize.x + spacing.x) * cols - (cols > 0 ? spacing.x : 0);
+  };
+  SetLayoutInputForAxis(width(minColumns), width(std::max(prefColumns, minColumns)), -1,
+                        Axis::Horizontal);
+}
+
+void GridLayoutGroup::CalculateLayoutInputVertical() {
+  int columns = 1, rows = 0;
+  Columns(&columns, &rows);
+  float h = padding.Vertical() + (cellSize.y + spacing.y) * rows - (rows > 0 ? spacing.y : 0);
+  SetLayoutInputForAxis(h, h, -1, Axis::Vertical);
+}
+
+void GridLayoutGroup::SetLayoutHorizontal() {
+  for (UiRect* child : RectChildren()) SetChildAlongAxis(child, Axis::Horizontal, 0, cellSize.x);
+}
+
+void GridLayoutGroup::SetLayoutVertical() {
+  int columns = 1, rows = 0;
+  Columns(&columns, &rows);
+  const auto& children = RectChildren();
+  const int n = static_cast<int>(children.size());
+  int usedColumns = std::min(columns, std::max(n, 1));
+  float requiredX = usedColumns * cellSize.x + (usedColumns - 1) * spacing.x;
+  float requiredY = rows * cellSize.y + std::max(rows - 1, 0) * spacing.y;
+  float startX = StartOffset(Axis::Horizontal, requiredX);
+  float startY = StartOffset(Axis::Vertical, requiredY);
+  for (int i = 0; i < n; ++i) {
+    int col = i % columns, row = i / columns;
+    SetChildAlongAxis(children[i], Axis::Horizontal, startX + (cellSize.x + spacing.x) * col,
+                      cellSize.x);
+    SetChildAlongAxis(children[i], Axis::Vertical, startY + (cellSize.y + spacing.y) * row,
+                      cellSize.y);
+  }
+}
+
+// ---- size fitter ----
+
+void SizeFitter::DescribeFields(FieldList<SizeFitter>& f) {
+  f.Field("horizontalFit", &SizeFitter::horizontalFit)
+      .Field("verticalFit", &SizeFitter::verticalFit);
+}
+
+static void FitAxis(UiRect* rect, SizeFitter::Fit fit, Axis axis) {
+  if (!rect || fit == SizeFitter::Fit::Unconstrained) return;
+  float size = fit == SizeFitter::Fit::MinSize ? layout::MinSize(*rect, axis)
+                                               : layout::PreferredSize(*rect, axis);
+  rect->SetSizeWithCurrentAnchors(axis, size);
+}
+
+void SizeFitter::SetLayoutHorizontal() {
+  FitAxis(GetComponent<UiRect>(), horizontalFit, Axis::Horizontal);
+}
+void SizeFitter::SetLayoutVertical() { FitAxis(GetComponent<UiRect>(), verticalFit, Axis::Vertical); }
+
+void SizeFitter::OnEnable() {
+  if (auto* r = GetComponent<UiRect>()) r->MarkLayoutForRebuild();
+}
+void SizeFitter::OnDisable() {
+  if (auto* r = GetComponent<UiRect>()) r->MarkLayoutForRebuild();
+}
+
+}  // namespace engine

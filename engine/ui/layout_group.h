@@ -1,0 +1,148 @@
+#pragma once
+// The base of layouts that place their children: four integer paddings, the children that take
+// part (active, with a rectangle, not ignoring layout), the group's own sizes for each axis and
+// placing a child along an axis. Subclasses implement the four steps of a rebuild.
+#include <utility>
+#include <vector>
+
+#include "engine/serial/fields.h"
+#include "engine/ui/alignment.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_codecs.h"
+
+namespace engine {
+
+struct Padding {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  int Horizontal() const { return left + right; }
+  int Vertical() const { return top + bottom; }
+  static void DescribeFields(FieldList<Padding>& f);
+};
+
+class LayoutGroup : public Component, public LayoutSource, public LayoutController {
+ public:
+  Padding padding;
+  Alignment childAlignment = Alignment::UpperLeft;
+
+  // Horizontal input of the base: gathers the layout children. Subclasses call it first.
+  void CalculateLayoutInputHorizontal() override;
+  float MinWidth() const override { return _totalMin[0]; }
+  float PreferredWidth() const override { return _totalPreferred[0]; }
+  float FlexibleWidth() const override { return _totalFlexible[0]; }
+  float MinHeight() const override { return _totalMin[1]; }
+  float PreferredHeight() const override { return _totalPreferred[1]; }
+  float FlexibleHeight() const override { return _totalFlexible[1]; }
+
+  const std::vector<UiRect*>& RectChildren() const { return _rectChildren; }
+  UiRect* GetRect() const;
+  void MarkForRebuild();
+  // True when the children taking part differ from those of the last rebuild.
+  bool ChildrenChanged() const;
+  static const std::vector<LayoutGroup*>& EnabledGroups();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void SetLayoutInputForAxis(float min, float preferred, float flexible, Axis axis);
+  // Puts the child's edge `pos` from the group's left (or top) edge; `size` < 0 keeps its size.
+  void SetChildAlongAxis(UiRect* child, Axis axis, float pos, float size = -1);
+  float AlignmentOnAxis(Axis axis) const;
+  // The offset of the first child so that content of this size sits by the alignment.
+  float StartOffset(Axis axis, float requiredSpaceWithoutPadding) const;
+  float TotalMin(Axis a) const { return _totalMin[static_cast<int>(a)]; }
+  float TotalPreferred(Axis a) const { return _totalPreferred[static_cast<int>(a)]; }
+  float TotalFlexible(Axis a) const { return _totalFlexible[static_cast<int>(a)]; }
+
+ private:
+  std::vector<UiRect*> _rectChildren;
+  std::vector<std::pair<const Entity*, bool>> _seen;
+  float _totalMin[2] = {0, 0};
+  float _totalPreferred[2] = {0, 0};
+  float _totalFlexible[2] = {0, 0};
+};
+
+// Children in a row (horizontal) or a column (vertical).
+class LinearLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  bool childControlWidth = true;
+  bool childControlHeight = true;
+  bool childForceExpandWidth = false;
+  bool childForceExpandHeight = false;
+
+  void CalculateLayoutInputHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+
+ protected:
+  explicit LinearLayoutGroup(bool vertical) : _vertical(vertical) {}
+
+ private:
+  void ChildSizes(UiRect* child, Axis axis, float* min, float* preferred, float* flexible) const;
+  void CalcAlongAxis(Axis axis);
+  void SetChildrenAlongAxis(Axis axis);
+  bool _vertical;
+};
+
+class HorizontalLayoutGroup : public LinearLayoutGroup {
+ public:
+  HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
+  static void DescribeFields(FieldList<HorizontalLayoutGroup>& f);
+};
+
+class VerticalLayoutGroup : public LinearLayoutGroup {
+ public:
+  VerticalLayoutGroup() : LinearLayoutGroup(true) {}
+  static void DescribeFields(FieldList<VerticalLayoutGroup>& f);
+};
+
+// Children in cells of one size, row by row from the top left.
+class GridLayoutGroup : public LayoutGroup {
+ public:
+  enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{0, 0};
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 2;
+  static void DescribeFields(FieldList<GridLayoutGroup>& f);
+
+  void CalculateLayoutInputHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+
+ private:
+  void Columns(int* columns, int* rows) const;
+};
+
+// Makes its own rectangle as big as its content asks (minimum or preferred size).
+class SizeFitter : public Component, public LayoutController {
+ public:
+  enum class Fit { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+  Fit horizontalFit = Fit::Unconstrained;
+  Fit verticalFit = Fit::Unconstrained;
+  static void DescribeFields(FieldList<SizeFitter>& f);
+
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+  bool ControlsItself() const override { return true; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+NMT_NAMED_ENUM(SizeFitter::Fit, {{SizeFitter::Fit::Unconstrained, "Unconstrained"},
+                                 {SizeFitter::Fit::MinSize, "MinSize"},
+                                 {SizeFitter::Fit::PreferredSize, "PreferredSize"}});
+NMT_NAMED_ENUM(GridLayoutGroup::Constraint,
+               {{GridLayoutGroup::Constraint::Flexible, "Flexible"},
+                {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
+                {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"}});
+
+}  // namespace engine

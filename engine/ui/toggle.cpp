@@ -1,0 +1,101 @@
+#include "engine/ui/toggle.h"
+
+#include <algorithm>
+
+#include "engine/scene/registry.h"
+
+namespace engine {
+
+NMT_REGISTER_COMPONENT(Toggle);
+NMT_REGISTER_COMPONENT(ToggleGroup);
+
+void ToggleGroup::DescribeFields(FieldList<ToggleGroup>& f) {
+  f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
+
+void ToggleGroup::Register(Toggle* t) {
+  if (std::find(_toggles.begin(), _toggles.end(), t) == _toggles.end()) _toggles.push_back(t);
+}
+
+void ToggleGroup::Unregister(Toggle* t) {
+  _toggles.erase(std::remove(_toggles.begin(), _toggles.end(), t), _toggles.end());
+}
+
+bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+
+std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
+  std::vector<Toggle*> on;
+  for (Toggle* t : _toggles)
+    if (t->isOn) on.push_back(t);
+  return on;
+}
+
+void ToggleGroup::SetAllTogglesOff(bool notify) {
+  bool old = allowSwitchOff;
+  allowSwitchOff = true;
+  for (Toggle* t : std::vector<Toggle*>(_toggles)) t->Set(false, notify);
+  allowSwitchOff = old;
+}
+
+void ToggleGroup::TurnedOn(Toggle* t, bool notify) {
+  for (Toggle* other : std::vector<Toggle*>(_toggles))
+    if (other != t && other->isOn) other->Set(false, notify);
+}
+
+void Toggle::DescribeFields(FieldList<Toggle>& f) {
+  DescribeSelectable(f);
+  f.Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic).Field("group", &Toggle::group);
+}
+
+void Toggle::OnEnable() {
+  Selectable::OnEnable();
+  SetGroup(group.Get());
+  if (_registeredIn && isOn) _registeredIn->TurnedOn(this, false);
+  ShowGraphic();
+}
+
+void Toggle::OnDisable() {
+  if (_registeredIn) _registeredIn->Unregister(this);
+  _registeredIn = nullptr;
+  Selectable::OnDisable();
+}
+
+void Toggle::OnDestroy() {
+  if (_registeredIn && _registeredIn->IsAlive()) _registeredIn->Unregister(this);
+  _registeredIn = nullptr;
+}
+
+void Toggle::SetGroup(ToggleGroup* g) {
+  if (_registeredIn && _registeredIn->IsAlive()) _registeredIn->Unregister(this);
+  _registeredIn = nullptr;
+  group = g;
+  if (g && IsActiveAndEnabled()) {
+    g->Register(this);
+    _registeredIn = g;
+  }
+}
+
+void Toggle::SetIsOn(bool on) { Set(on, true); }
+void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+
+void Toggle::Set(bool on, bool notify) {
+  if (on == isOn) return;
+  ToggleGroup* g = _registeredIn && _registeredIn->IsAlive() ? _registeredIn : nullptr;
+  // The last toggle on in a group that may not be empty stays on.
+  if (!on && g && !g->allowSwitchOff && g->ActiveToggles().size() == 1 && isOn) return;
+  isOn = on;
+  ShowGraphic();
+  if (on && g) g->TurnedOn(this, notify);
+  if (notify) onValueChanged.Raise(isOn);
+}
+
+void Toggle::ShowGraphic() {
+  if (UiGraphic* g = graphic.Get()) g->SetEnabled(isOn);
+}
+
+void Toggle::OnPointerClick(PointerEvent&) {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  SetIsOn(!isOn);
+}
+
+}  // namespace engine
