@@ -1,0 +1,533 @@
+#include "game/core/save_service.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/preferences.h"
+#include "engine/scene/runtime.h"
+#include "engine/serial/json_record.h"
+#include "game/core/testing/core_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using core_testing::CoreTest;
+using engine::LogLevel;
+
+std::vector<std::string> Keys(const engine::Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+engine::Json ParseFile(const fs::path& path) {
+  auto text = engine::files::ReadAll(path);
+  if (!text) return engine::Json();
+  auto json = engine::ParseJson(*text);
+  return json ? *json : engine::Json("unparsable");
+}
+
+LevelState FilledLevel(const std::string& name) {
+  LevelState level;
+  level.sceneName = name;
+  level.crystalCollected = true;
+  level.crystalId = 3;
+  level.rewardedLampIds = {0, 7};
+  level.practiceLampIds = {"lamp_a", "Лампа"};
+  level.practiceScores = {400.0f / 3.0f, 0.1f};
+  level.hasKeyScore = true;
+  level.keyScore = 142.5f;
+  level.inventoryItemIds = {"key", "book"};
+  level.collectedWorldObjectIds = {"chest"};
+  level.worldStateIds = {"door", "bridge"};
+  level.worldStateValues = {1, -2147483647 - 1};
+  return level;
+}
+
+void ExpectSameLevel(const LevelState& a, const LevelState& b) {
+  EXPECT_EQ(a.sceneName, b.sceneName);
+  EXPECT_EQ(a.crystalCollected, b.crystalCollected);
+  EXPECT_EQ(a.crystalId, b.crystalId);
+  EXPECT_EQ(a.rewardedLampIds, b.rewardedLampIds);
+  EXPECT_EQ(a.practiceLampIds, b.practiceLampIds);
+  EXPECT_EQ(a.practiceScores, b.practiceScores);  // floats must come back bit for bit
+  EXPECT_EQ(a.hasKeyScore, b.hasKeyScore);
+  EXPECT_EQ(a.keyScore, b.keyScore);
+  EXPECT_EQ(a.inventoryItemIds, b.inventoryItemIds);
+  EXPECT_EQ(a.collectedWorldObjectIds, b.collectedWorldObjectIds);
+  EXPECT_EQ(a.worldStateIds, b.worldStateIds);
+  EXPECT_EQ(a.worldStateValues, b.worldStateValues);
+}
+
+// ---------------------------------------------------------------- the file
+
+class SaveFileTest : public CoreTest {};
+
+TEST_F(SaveFileTest, FirstStartWritesTheEmptyStateAtOnce) {
+  ASSERT_FALSE(fs::exists(SaveFile()));
+  SaveService* save = StartSaveService();
+  ASSERT_NE(save, nullptr);
+  engine::Json json = ParseFile(SaveFile());
+  ASSERT_TRUE(json.is_object());
+  EXPECT_EQ(Keys(json),
+            (std::vector<std::string>{"levels", "lastCompletedScene", "lastCompletedCrystalId"}));
+  EXPECT_EQ(json["levels"], engine::Json::array());
+  EXPECT_EQ(json["lastCompletedScene"], "");
+  EXPECT_EQ(json["lastCompletedCrystalId"], -1);
+  EXPECT_EQ(log->Count(LogLevel::Warning) + log->Count(LogLevel::Error), 0);
+  EXPECT_TRUE(save->GetEntity().SurvivesLoads());
+  EXPECT_EQ(save->GetEntity().Name(), "SaveService");
+}
+
+TEST_F(SaveFileTest, EveryFieldIsWrittenInOrderAndReadBackUnchanged) {
+  SaveService* save = StartSaveService();
+  *save->State()->GetOrCreateLevel("Level1") = FilledLevel("Level1");
+  save->State()->GetOrCreateLevel("Level2");
+  save->State()->lastCompletedScene = "Level1";
+  save->State()->lastCompletedCrystalId = 3;
+  save->SaveNow();
+
+  auto text = ReadSave();
+  ASSERT_TRUE(text);
+  // Pretty-printed: one key per line.
+  EXPECT_NE(text->find("\n            \"sceneName\": \"Level1\",\n"), std::string::npos) << *text;
+  engine::Json json = *engine::ParseJson(*text);
+  EXPECT_EQ(Keys(json["levels"][1]),
+            (std::vector<std::string>{"sceneName", "crystalCollected", "crystalId",
+                                      "rewardedLampIds", "practiceLampIds", "practiceScores",
+                                      "hasKeyScore", "keyScore", "inventoryItemIds",
+                                      "collectedWorldObjectIds", "worldStateIds",
+                                      "worldStateValues"}));
+  EXPECT_EQ(json["levels"][1]["worldStateValues"], engine::Json::array());
+
+  save->Load();
+  ASSERT_EQ(save->State()->levels.size(), 2u);
+  ExpectSameLevel(*save->State()->levels[0], FilledLevel("Level1"));
+  EXPECT_EQ(save->State()->lastCompletedScene, "Level1");
+  EXPECT_EQ(save->State()->lastCompletedCrystalId, 3);
+}
+
+// What a file on disk turns into at start-up.
+struct LoadCase {
+  std::string name;
+  std::string file;
+  bool loadFails;          // "Load failed" logged and the file kept aside
+  int warnings;            // warning lines besides those of a failed load
+  std::function<void(const GameState&)> check;
+};
+
+class SaveLoadTest : public CoreTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(SaveLoadTest, StartsFromTheFileOrAFreshState) {
+  const LoadCase& c = GetParam();
+  WriteSave(c.file);
+  SaveService* save = StartSaveService();
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] Load failed: "), c.loadFails ? 1 : 0);
+  const fs::path aside = dataDir / "save.json.corrupt";
+  EXPECT_EQ(fs::exists(aside), c.loadFails);
+  if (c.loadFails) {
+    EXPECT_EQ(engine::files::ReadAll(aside), c.file);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "save.json.corrupt"), 1);
+  }
+  EXPECT_EQ(log->Count(LogLevel::Warning) - (c.loadFails ? 1 : 0), c.warnings)
+      << ::testing::PrintToString(log->Messages());
+  c.check(*save->State());
+  // Whatever was read, a valid file of it is on disk now.
+  engine::Json json = ParseFile(SaveFile());
+  ASSERT_TRUE(json.is_object());
+  EXPECT_EQ(json["levels"].size(), save->State()->levels.size());
+}
+
+void Fresh(const GameState& s) {
+  EXPECT_TRUE(s.levels.empty());
+  EXPECT_EQ(s.lastCompletedScene, "");
+  EXPECT_EQ(s.lastCompletedCrystalId, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveLoadTest,
+    ::testing::Values(
+        LoadCase{"EmptyFile", "", false, 0, Fresh},
+        LoadCase{"MalformedJson", "{\"levels\": [", true, 0, Fresh},
+        LoadCase{"NotAnObject", "[1, 2]", true, 0, Fresh},
+        LoadCase{"JsonNull", "null", false, 0, Fresh},
+        LoadCase{"MissingKeysKeepDefaults",
+                 R"({"levels": [{"sceneName": "L1", "crystalCollected": true}]})", false, 0,
+                 [](const GameState& s) {
+                   auto l = s.GetLevel("L1");
+                   ASSERT_TRUE(l);
+                   EXPECT_TRUE(l->crystalCollected);
+                   EXPECT_EQ(l->crystalId, -1);
+                   EXPECT_EQ(l->keyScore, 0.0f);
+                   EXPECT_TRUE(l->rewardedLampIds.empty());
+                   EXPECT_TRUE(l->worldStateValues.empty());
+                   EXPECT_EQ(s.lastCompletedCrystalId, -1);
+                 }},
+        LoadCase{"UnknownKeysAndBomAndOtherWhitespace",
+                 "\xEF\xBB\xBF{\"extra\":{\"a\":[1]},\t\"levels\":[{\"sceneName\":\"L1\","
+                 "\"crystalId\":4,\"future\":true}],\r\n\"lastCompletedScene\":\"L1\"}",
+                 false, 0,
+                 [](const GameState& s) {
+                   ASSERT_TRUE(s.GetLevel("L1"));
+                   EXPECT_EQ(s.GetLevel("L1")->crystalId, 4);
+                   EXPECT_EQ(s.lastCompletedScene, "L1");
+                 }},
+        LoadCase{"WrongTypedValuesKeepDefaultsOnly",
+                 R"({"levels": [{"sceneName": "L1", "crystalId": "three", "keyScore": 90,
+                     "practiceLampIds": null, "rewardedLampIds": [1, "x", 3]}],
+                     "lastCompletedCrystalId": 1.5})",
+                 false, 4,
+                 [](const GameState& s) {
+                   auto l = s.GetLevel("L1");
+                   ASSERT_TRUE(l);
+                   EXPECT_EQ(l->crystalId, -1);
+                   EXPECT_EQ(l->keyScore, 90.0f);
+                   EXPECT_TRUE(l->practiceLampIds.empty());
+                   EXPECT_EQ(l->rewardedLampIds, (std::vector<int>{1, 0, 3}));
+                   EXPECT_EQ(s.lastCompletedCrystalId, -1);
+                 }},
+        LoadCase{"UnequalParallelListsAreCutToTheShorter",
+                 R"({"levels": [{"sceneName": "L1",
+                     "practiceLampIds": ["a", "b", "c"], "practiceScores": [10, 20],
+                     "worldStateIds": ["door"], "worldStateValues": [1, 0, 1]}]})",
+                 false, 2,
+                 [](const GameState& s) {
+                   auto l = s.GetLevel("L1");
+                   ASSERT_TRUE(l);
+                   EXPECT_EQ(l->practiceLampIds, (std::vector<std::string>{"a", "b"}));
+                   EXPECT_EQ(l->practiceScores, (std::vector<float>{10, 20}));
+                   EXPECT_EQ(l->worldStateIds, (std::vector<std::string>{"door"}));
+                   EXPECT_EQ(l->worldStateValues, (std::vector<int>{1}));
+                 }},
+        LoadCase{"NullLevelEntriesAreSkipped",
+                 R"({"levels": [null, {"sceneName": "L1"}]})", false, 0,
+                 [](const GameState& s) {
+                   ASSERT_EQ(s.levels.size(), 2u);
+                   ASSERT_TRUE(s.GetLevel("L1"));
+                   EXPECT_EQ(s.GetLevel("L1"), s.levels[1]);
+                 }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SaveFileTest, AnOlderKeptAsideFileIsReplacedByTheNewUnreadableOne) {
+  ASSERT_TRUE(engine::files::WriteAll(dataDir / "save.json.corrupt", "old bad"));
+  WriteSave("new bad");
+  StartSaveService();
+  EXPECT_EQ(engine::files::ReadAll(dataDir / "save.json.corrupt"), "new bad");
+}
+
+TEST_F(SaveFileTest, ACompleteLeftoverTempFileStandsInForAMissingSave) {
+  ASSERT_TRUE(engine::files::WriteAll(dataDir / "save.json.tmp",
+                                      R"({"levels": [{"sceneName": "L1", "crystalId": 2}]})"));
+  SaveService* save = StartSaveService();
+  ASSERT_TRUE(save->State()->GetLevel("L1"));
+  EXPECT_EQ(log->Count(LogLevel::Warning, "save.json.tmp"), 1);
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["crystalId"], 2);
+  EXPECT_FALSE(fs::exists(dataDir / "save.json.tmp"));
+}
+
+TEST_F(SaveFileTest, ATornTempFileIsIgnoredAndAPresentSaveWins) {
+  ASSERT_TRUE(engine::files::WriteAll(dataDir / "save.json.tmp", R"({"levels": [{"sceneNa)"));
+  SaveService* save = StartSaveService();
+  EXPECT_TRUE(save->State()->levels.empty());
+  EXPECT_TRUE(log->Records().empty());
+
+  ASSERT_TRUE(engine::files::WriteAll(dataDir / "save.json.tmp",
+                                      R"({"levels": [{"sceneName": "FromTemp"}]})"));
+  WriteSave(R"({"levels": [{"sceneName": "FromSave"}]})");
+  save->Load();
+  EXPECT_TRUE(save->State()->GetLevel("FromSave"));
+  EXPECT_FALSE(save->State()->GetLevel("FromTemp"));
+}
+
+TEST_F(SaveFileTest, AFailedWriteIsReportedAndLeavesTheOldFileAndTheStateAlone) {
+  SaveService* save = StartSaveService();
+  save->MarkLampRewarded("L1", 1);
+  const auto before = ReadSave();
+  // A folder where the temporary file must go makes every write fail.
+  fs::create_directory(dataDir / "save.json.tmp");
+  EXPECT_TRUE(save->MarkLampRewarded("L1", 2));
+  EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] Save failed: "), 1);
+  EXPECT_EQ(ReadSave(), before);
+  EXPECT_TRUE(save->IsLampRewarded("L1", 2));
+
+  fs::remove(dataDir / "save.json.tmp");
+  save->SaveNow();
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["rewardedLampIds"], engine::Json::parse("[1, 2]"));
+}
+
+// A save process killed at random moments, over and over: the file on disk is always one
+// whole save that still holds the first level.
+TEST_F(SaveFileTest, KillingTheProcessDuringSavesNeverLosesASavedLevel) {
+  SaveService* save = StartSaveService();
+  save->MarkLampRewarded("Level1", 4);
+  std::mt19937 random(7);
+  for (int round = 0; round < 25; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Ever larger saves, so the kill can land inside a write as well as between them.
+      for (int i = 0;; ++i) {
+        auto level = save->State()->GetOrCreateLevel("Filler" + std::to_string(i % 40));
+        level->inventoryItemIds.assign(static_cast<std::size_t>(i % 50), "item");
+        save->SaveNow();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    engine::Json json = ParseFile(SaveFile());
+    ASSERT_TRUE(json.is_object()) << "round " << round;
+    ASSERT_FALSE(json["levels"].empty());
+    EXPECT_EQ(json["levels"][0]["sceneName"], "Level1");
+    EXPECT_EQ(json["levels"][0]["rewardedLampIds"], engine::Json::parse("[4]"));
+  }
+}
+
+// ---------------------------------------------------------------- records
+
+class SaveRecordsTest : public CoreTest {};
+
+TEST_F(SaveRecordsTest, EmptyNamesAreUnknownSceneOnlyWhenCreating) {
+  GameState state;
+  auto unknown = state.GetOrCreateLevel("");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->sceneName, "UnknownScene");
+  EXPECT_EQ(state.GetOrCreateLevel(""), unknown);
+  EXPECT_EQ(state.GetOrCreateLevel("UnknownScene"), unknown);
+  EXPECT_EQ(state.GetLevel(""), nullptr);
+  EXPECT_EQ(state.GetLevel("unknownscene"), nullptr);  // names compare exactly
+  EXPECT_EQ(state.levels.size(), 1u);
+}
+
+TEST_F(SaveRecordsTest, AHeldRecordStaysValidAcrossAppendsAndAWipe) {
+  SaveService* save = StartSaveService();
+  auto held = save->State()->GetOrCreateLevel("Level1");
+  for (int i = 0; i < 100; ++i) save->State()->GetOrCreateLevel("L" + std::to_string(i));
+  held->inventoryItemIds.push_back("key");
+  save->MarkDirtyAndSave();
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["inventoryItemIds"][0], "key");
+
+  save->WipeAll();
+  held->inventoryItemIds.push_back("book");  // outside the store now, but still alive
+  EXPECT_EQ(save->State()->GetLevel("Level1"), nullptr);
+  EXPECT_EQ(held->inventoryItemIds.size(), 2u);
+}
+
+// The queries answer neutrally for empty or unknown names and never write.
+TEST_F(SaveRecordsTest, QueriesGiveNeutralAnswersAndNeverWrite) {
+  SaveService* save = StartSaveService();
+  save->MarkLampRewarded("L1", 2);
+  save->SetWorldState("L1", "door", 5);
+  save->MarkWorldObjectCollected("L1", "chest");
+  PlantMarker();
+  struct Case {
+    std::string scene, id;
+    int lamp;
+    bool rewarded;
+    int state;
+    bool collected;
+  };
+  const Case cases[] = {
+      {"L1", "door", 2, true, 5, false},   {"L1", "chest", 3, false, -9, true},
+      {"", "door", 2, false, -9, false},   {"L1", "", -1, false, -9, false},
+      {"L2", "door", 2, false, -9, false}, {"l1", "door", 2, false, -9, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + "/" + c.id);
+    EXPECT_EQ(save->IsLampRewarded(c.scene, c.lamp), c.rewarded);
+    EXPECT_EQ(save->GetWorldState(c.scene, c.id, -9), c.state);
+    EXPECT_EQ(save->IsWorldObjectCollected(c.scene, c.id), c.collected);
+  }
+  EXPECT_TRUE(MarkerIntact());
+  EXPECT_EQ(save->State()->levels.size(), 1u);
+}
+
+TEST_F(SaveRecordsTest, MarkLampRewardedWritesOnlyANewValidId) {
+  SaveService* save = StartSaveService();
+  struct Step {
+    std::string scene;
+    int lamp;
+    bool result, writes;
+  };
+  const Step steps[] = {
+      {"L1", 0, true, true}, {"L1", 0, false, false}, {"L1", -1, false, false},
+      {"", 3, false, false}, {"L1", 5, true, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.scene + "#" + std::to_string(s.lamp));
+    PlantMarker();
+    EXPECT_EQ(save->MarkLampRewarded(s.scene, s.lamp), s.result);
+    EXPECT_EQ(!MarkerIntact(), s.writes);
+  }
+  EXPECT_EQ(save->State()->GetLevel("L1")->rewardedLampIds, (std::vector<int>{0, 5}));
+  EXPECT_EQ(save->State()->levels.size(), 1u);
+}
+
+TEST_F(SaveRecordsTest, WorldStateKeepsOneEntryPerIdAndEveryCallWrites) {
+  SaveService* save = StartSaveService();
+  for (int value : {1, 7}) {
+    PlantMarker();
+    save->SetWorldState("L1", "door", value);
+    EXPECT_FALSE(MarkerIntact());
+  }
+  PlantMarker();
+  save->SetWorldState("", "door", 3);
+  save->SetWorldState("L1", "", 3);
+  EXPECT_TRUE(MarkerIntact());
+  auto level = save->State()->GetLevel("L1");
+  EXPECT_EQ(level->worldStateIds, (std::vector<std::string>{"door"}));
+  EXPECT_EQ(level->worldStateValues, (std::vector<int>{7}));
+
+  // A values list shorter than the ids (changed in place by a caller) stores nothing.
+  level->worldStateIds.push_back("gate");
+  save->SetWorldState("L1", "gate", 4);
+  EXPECT_EQ(level->worldStateValues, (std::vector<int>{7}));
+  EXPECT_EQ(save->GetWorldState("L1", "gate", -1), -1);
+
+  for (int i = 0; i < 2; ++i) {
+    PlantMarker();
+    save->MarkWorldObjectCollected("L1", "chest");
+    EXPECT_FALSE(MarkerIntact());
+  }
+  EXPECT_EQ(level->collectedWorldObjectIds, (std::vector<std::string>{"chest"}));
+}
+
+TEST_F(SaveRecordsTest, ResetLevelClearsTheLevelAndOnlyItsOwnHandOff) {
+  SaveService* save = StartSaveService();
+  *save->State()->GetOrCreateLevel("L1") = FilledLevel("L1");
+  *save->State()->GetOrCreateLevel("L2") = FilledLevel("L2");
+  save->State()->lastCompletedScene = "L2";
+  save->State()->lastCompletedCrystalId = 3;
+  save->SaveNow();
+
+  PlantMarker();
+  save->ResetLevel("NoSuchLevel");
+  save->ResetLevel("");
+  EXPECT_TRUE(MarkerIntact());
+
+  save->ResetLevel("L1");
+  EXPECT_FALSE(MarkerIntact());
+  EXPECT_EQ(save->State()->lastCompletedScene, "L2");
+  LevelState cleared;
+  cleared.sceneName = "L1";
+  ExpectSameLevel(*save->State()->GetLevel("L1"), cleared);
+  EXPECT_EQ(save->State()->levels[0]->sceneName, "L1");  // stays, in its place
+
+  save->ResetLevel("L2");
+  EXPECT_EQ(save->State()->lastCompletedScene, "");
+  EXPECT_EQ(save->State()->lastCompletedCrystalId, -1);
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][1]["rewardedLampIds"], engine::Json::array());
+}
+
+TEST_F(SaveRecordsTest, WipeAllLeavesAnEmptySaveAndKeepsThePreferences) {
+  SaveService* save = StartSaveService();
+  save->MarkLampRewarded("L1", 1);
+  engine::Preferences::SetInt("game_difficulty", 3);
+  engine::Preferences::SetInt("SoundEnabled", 0);
+  auto before = save->State();
+  save->WipeAll();
+  EXPECT_NE(save->State(), before);
+  EXPECT_TRUE(save->State()->levels.empty());
+  engine::Json json = ParseFile(SaveFile());
+  EXPECT_EQ(json["levels"], engine::Json::array());
+  EXPECT_EQ(json["lastCompletedCrystalId"], -1);
+  // The wipe flushed the preferences: they are on disk, untouched.
+  engine::Preferences::Reload();
+  EXPECT_EQ(engine::Preferences::GetInt("game_difficulty", -1), 3);
+  EXPECT_EQ(engine::Preferences::GetInt("SoundEnabled", -1), 0);
+  EXPECT_EQ(log->Count(LogLevel::Error), 0);
+}
+
+// ---------------------------------------------------------------- the service's life
+
+class SaveServiceLifeTest : public CoreTest {};
+
+// Lets a test deliver callbacks by hand to a copy the runtime would never call.
+class ReachableSaveService : public SaveService {
+ public:
+  using SaveService::OnApplicationPause;
+  using SaveService::OnQuit;
+};
+
+TEST_F(SaveServiceLifeTest, ASecondServiceDestroysItsOwnObjectAndNeverWrites) {
+  SaveService* first = StartSaveService();
+  first->MarkLampRewarded("L1", 1);
+  SaveService::AutoCreate();  // the hook again: nothing
+  engine::Entity* other = Make("Other");
+  other->AddComponent<SaveService>();
+  EXPECT_EQ(SaveService::Instance(), first);
+  EXPECT_FALSE(other->IsAlive());
+  Step(1);
+  EXPECT_EQ(runtime().FindAll<SaveService>().size(), 1u);
+
+  // A copy that was never made the service (its object inactive, so it was not even
+  // created) holds an empty state: pause and quit must not write it.
+  engine::Entity* sleeper = Make("Sleeper");
+  sleeper->SetActive(false);
+  auto* copy = sleeper->AddComponent<ReachableSaveService>();
+  PlantMarker();
+  copy->OnApplicationPause(true);
+  copy->OnQuit();
+  EXPECT_TRUE(MarkerIntact());
+  runtime().SendApplicationPause(true);
+  EXPECT_TRUE(ParseFile(SaveFile())["levels"][0]["rewardedLampIds"] == engine::Json::parse("[1]"));
+}
+
+TEST_F(SaveServiceLifeTest, PauseWritesOnceAndResumeNot) {
+  SaveService* save = StartSaveService();
+  save->State()->GetOrCreateLevel("L1");  // changed without a save
+  PlantMarker();
+  runtime().SendApplicationPause(true);
+  ASSERT_FALSE(MarkerIntact());
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["sceneName"], "L1");
+  PlantMarker();
+  runtime().SendApplicationPause(false);
+  EXPECT_TRUE(MarkerIntact());
+  runtime().SendQuit();
+  EXPECT_FALSE(MarkerIntact());
+}
+
+TEST_F(SaveServiceLifeTest, TheServiceOutlivesSceneLoadsAndStartsBeforeSceneComponents) {
+  // A scene component that reads the store when created sees the file's content, whatever
+  // its place in the scene, because the service's creation comes first.
+  WriteSave(R"({"levels": [{"sceneName": "L1", "rewardedLampIds": [6]}]})");
+  struct Reader : engine::Component {
+    bool seen = false;
+    void OnCreate() override {
+      seen = SaveService::Instance() && SaveService::Instance()->IsLampRewarded("L1", 6);
+    }
+  };
+  runtime().BeginBatch();
+  engine::Handle<Reader> reader = Make("Reader")->AddComponent<Reader>();
+  Make("Service")->AddComponent<SaveService>();
+  runtime().EndBatch();
+  EXPECT_TRUE(reader->seen);
+
+  auto old = engine::Runtime::SetSceneBuilder(
+      [](std::string_view, std::string*) -> std::function<void()> { return [] {}; });
+  runtime().LoadSceneNow("Next");
+  engine::Runtime::SetSceneBuilder(std::move(old));
+  ASSERT_NE(SaveService::Instance(), nullptr);
+  EXPECT_FALSE(reader);
+}
+
+TEST_F(SaveServiceLifeTest, TheStartUpHookMakesTheServiceBeforeTheFirstScene) {
+  runtime().RunStartupHooks();
+  ASSERT_NE(SaveService::Instance(), nullptr);
+  EXPECT_TRUE(fs::exists(SaveFile()));
+}
+
+}  // namespace
