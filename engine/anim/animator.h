@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/state_behaviour.h"
 #include "engine/anim/state_machine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -21,7 +22,6 @@
 namespace engine {
 
 class Entity;
-class StateBehaviour;
 
 struct AnimatorStateInfo {
   int shortNameHash = 0;
