@@ -81,3 +81,6 @@ class Component : public Referable {
 };
 
 }  // namespace engine
+
+// Entity completes the component's look-ups (GetComponent).
+#include "engine/scene/entity.h"

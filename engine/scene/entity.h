@@ -187,4 +187,8 @@ T* Entity::Live(Component* c) {
   if (!c || !c->IsAlive()) return nullptr;
   return dynamic_cast<T*>(c);
 }
+template <class T>
+T* Component::GetComponent() const {
+  return _entity->GetComponent<T>();
+}
 }  // namespace engine

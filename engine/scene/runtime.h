@@ -138,11 +138,6 @@ T* FindFirst(bool includeInactive = false) {
     return true;                                                                     \
   }()
 
-template <class T>
-T* Component::GetComponent() const {
-  return _entity->GetComponent<T>();
-}
-
 // Layers by name: "Default" is 0 and "UI" is 1; other names take the next free index (up to 31)
 // on first use, so files and code always name layers, never numbers.
 class Layers {
