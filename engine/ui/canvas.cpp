@@ -21,8 +21,10 @@ namespace engine {
 NMT_REGISTER_COMPONENT(Canvas);
 
 namespace {
-std::vector<Canvas*>& EnabledCanvases() {
-  static std::vector<Canvas*> canvases;
+// Handles: a runtime reset removes objects without their disable callbacks.
+std::vector<Handle<Canvas>>& EnabledCanvases() {
+  static std::vector<Handle<Canvas>> canvases;
+  std::erase_if(canvases, [](const Handle<Canvas>& h) { return !h; });
   return canvases;
 }
 
@@ -70,13 +72,12 @@ void Canvas::OnCreate() {
 
 void Canvas::OnEnable() {
   InstallFrameHooks();
-  EnabledCanvases().push_back(this);
+  EnabledCanvases().emplace_back(this);
   if (IsRootCanvas()) Place();
 }
 
 void Canvas::OnDisable() {
-  auto& e = EnabledCanvases();
-  e.erase(std::remove(e.begin(), e.end(), this), e.end());
+  std::erase_if(EnabledCanvases(), [this](const Handle<Canvas>& h) { return h.Get() == this; });
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -148,8 +149,8 @@ void Canvas::Place() {
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
   std::vector<Canvas*> roots;
-  for (Canvas* c : EnabledCanvases())
-    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+  for (auto& h : EnabledCanvases())
+    if (Canvas* c = h.Get(); c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     bool aOverlay = a->View() == nullptr, bOverlay = b->View() == nullptr;
     if (aOverlay != bOverlay) return !aOverlay;  // camera canvases first, under the overlays

@@ -16,8 +16,10 @@ namespace engine {
 NMT_REGISTER_COMPONENT(UiEventSystem);
 
 namespace {
-std::vector<UiEventSystem*>& Systems() {
-  static std::vector<UiEventSystem*> systems;
+// Handles: a runtime reset removes objects without their disable callbacks.
+std::vector<Handle<UiEventSystem>>& Systems() {
+  static std::vector<Handle<UiEventSystem>> systems;
+  std::erase_if(systems, [](const Handle<UiEventSystem>& h) { return !h; });
   return systems;
 }
 
@@ -86,24 +88,23 @@ void UiEventSystem::DescribeFields(FieldList<UiEventSystem>& f) {
 UiEventSystem* UiEventSystem::Current() {
   auto& s = Systems();
   for (auto it = s.rbegin(); it != s.rend(); ++it)
-    if ((*it)->IsAlive() && (*it)->IsActiveAndEnabled()) return *it;
+    if (it->Get()->IsActiveAndEnabled()) return it->Get();
   return nullptr;
 }
 
 void UiEventSystem::OnEnable() {
   InstallInputHook();
-  Systems().push_back(this);
+  Systems().emplace_back(this);
 }
 
 void UiEventSystem::OnDisable() {
-  auto& s = Systems();
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  std::erase_if(Systems(), [this](const Handle<UiEventSystem>& h) { return h.Get() == this; });
   _pointers.clear();
 }
 
 bool UiEventSystem::IsPointerOverUi(int pointerId) const {
   auto it = _pointers.find(pointerId);
-  return it != _pointers.end() && it->second.hovered.Get() != nullptr;
+  return it != _pointers.end() && it->second.overUi;
 }
 
 const PointerEvent* UiEventSystem::Pointer(int pointerId) const {
@@ -118,12 +119,13 @@ void UiEventSystem::Process() {
   std::vector<PointerState> pointers = Input::Pointers();
   bool mouseListed = false;
   for (auto& p : pointers) mouseListed = mouseListed || p.id == Input::kMousePointer;
-  if (mouseListed) _mouseSeen = true;
+  const ScreenPoint mouse = Input::MousePosition();
+  if (mouseListed || mouse.x != 0 || mouse.y != 0) _mouseSeen = true;
   if (_mouseSeen && !mouseListed) {
-    // The mouse hovers even while nothing about it changed this frame.
+    // The mouse hovers even while no button is down.
     PointerState m;
     m.id = Input::kMousePointer;
-    m.position = Input::MousePosition();
+    m.position = mouse;
     pointers.push_back(m);
   }
   std::set<int> present;
@@ -131,21 +133,29 @@ void UiEventSystem::Process() {
     present.insert(p.id);
     auto [it, isNew] = _pointers.try_emplace(p.id);
     PointerEvent& e = it->second;
-    if (isNew) {
-      e.pointerId = p.id;
-      e.isTouch = p.isTouch;
-      e.position = p.pressedThisFrame ? p.pressPosition : p.position;
-    }
+    e.pointerId = p.id;
+    e.isTouch = p.isTouch;
     e.used = false;
+    e.overUi = false;
+    if (isNew) e.position = p.pressedThisFrame ? p.pressPosition : p.position;
+    if (p.pressedThisFrame) {
+      // The press happened where it began, even if the pointer moved (or rose) since.
+      e.position = p.pressPosition;
+      std::vector<UiHit> hits = RaycastUi(p.pressPosition);
+      Entity* top = hits.empty() ? nullptr : hits.front().entity;
+      Hover(e, top);
+      Press(e, top, hits);
+      e.overUi = top != nullptr;
+    }
     const ScreenPoint previous = e.position;
     e.position = p.position;
     e.delta = {p.position.x - previous.x, -(p.position.y - previous.y)};
     std::vector<UiHit> hits = RaycastUi(p.position);
     Entity* top = hits.empty() ? nullptr : hits.front().entity;
+    e.overUi = e.overUi || top != nullptr;
     // A touch is only over something while it touches.
-    bool hovers = !p.isTouch || p.down || p.pressedThisFrame || p.releasedThisFrame;
+    bool hovers = !p.isTouch || p.down || p.releasedThisFrame;
     Hover(e, hovers ? top : nullptr);
-    if (p.pressedThisFrame) Press(e, top, hits);
     if (e.drag.Get() || e.press.Get()) Move(e);
     if (p.releasedThisFrame) {
       Release(e, top);
@@ -175,6 +185,7 @@ void UiEventSystem::Hover(PointerEvent& e, Entity* top) {
 void UiEventSystem::Press(PointerEvent& e, Entity* top, const std::vector<UiHit>& hits) {
   e.pressPosition = e.position;
   e.delta = {0, 0};
+  e.used = false;
   e.pressRaw = top;
   e.eligibleForClick = true;
   e.dragging = false;

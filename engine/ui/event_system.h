@@ -19,7 +19,8 @@ class UiEventSystem : public Component {
 
   static UiEventSystem* Current();
 
-  // Whether the pointer (by id; the mouse by default) was over a UI element at its last event.
+  // Whether the pointer (by id; the mouse by default) was over a UI element in this frame's
+  // input (where it went down, or where it is now); false for a pointer not seen.
   bool IsPointerOverUi(int pointerId = Input::kMousePointer) const;
   std::vector<UiHit> RaycastAll(ScreenPoint screen) const { return RaycastUi(screen); }
   // The state of a pointer's press and drag; nullptr for a pointer not seen.

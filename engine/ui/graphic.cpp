@@ -1,4 +1,5 @@
 #include "engine/ui/graphic.h"
+#include "engine/scene/runtime.h"
 
 #include <cmath>
 

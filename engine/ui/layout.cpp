@@ -1,4 +1,5 @@
 #include "engine/ui/layout.h"
+#include "engine/scene/runtime.h"
 
 #include <algorithm>
 

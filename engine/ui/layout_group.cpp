@@ -1,4 +1,5 @@
 #include "engine/ui/layout_group.h"
+#include "engine/scene/runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,10 @@ NMT_REGISTER_COMPONENT(GridLayoutGroup);
 NMT_REGISTER_COMPONENT(SizeFitter);
 
 namespace {
-std::vector<LayoutGroup*>& Groups() {
-  static std::vector<LayoutGroup*> groups;
+// Handles: a runtime reset removes objects without their disable callbacks.
+std::vector<Handle<LayoutGroup>>& Groups() {
+  static std::vector<Handle<LayoutGroup>> groups;
+  std::erase_if(groups, [](const Handle<LayoutGroup>& h) { return !h; });
   return groups;
 }
 int Index(Axis a) { return static_cast<int>(a); }
@@ -30,7 +33,11 @@ void Padding::DescribeFields(FieldList<Padding>& f) {
       .Field("bottom", &Padding::bottom);
 }
 
-const std::vector<LayoutGroup*>& LayoutGroup::EnabledGroups() { return Groups(); }
+std::vector<LayoutGroup*> LayoutGroup::EnabledGroups() {
+  std::vector<LayoutGroup*> out;
+  for (auto& h : Groups()) out.push_back(h.Get());
+  return out;
+}
 
 UiRect* LayoutGroup::GetRect() const { return GetComponent<UiRect>(); }
 
@@ -39,13 +46,12 @@ void LayoutGroup::MarkForRebuild() {
 }
 
 void LayoutGroup::OnEnable() {
-  Groups().push_back(this);
+  Groups().emplace_back(this);
   MarkForRebuild();
 }
 
 void LayoutGroup::OnDisable() {
-  auto& g = Groups();
-  g.erase(std::remove(g.begin(), g.end(), this), g.end());
+  std::erase_if(Groups(), [this](const Handle<LayoutGroup>& h) { return h.Get() == this; });
   _seen.clear();
   MarkForRebuild();
 }

@@ -41,7 +41,7 @@ class LayoutGroup : public Component, public LayoutSource, public LayoutControll
   void MarkForRebuild();
   // True when the children taking part differ from those of the last rebuild.
   bool ChildrenChanged() const;
-  static const std::vector<LayoutGroup*>& EnabledGroups();
+  static std::vector<LayoutGroup*> EnabledGroups();
 
  protected:
   void OnEnable() override;

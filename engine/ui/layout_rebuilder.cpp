@@ -1,4 +1,5 @@
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/scene/runtime.h"
 
 #include <algorithm>
 #include <vector>

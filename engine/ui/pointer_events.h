@@ -31,7 +31,8 @@ struct PointerEvent {
   bool eligibleForClick = false;
   int clickCount = 0;
   const ScreenView* pressView = nullptr;  // the camera of the canvas pressed (camera mode)
-  bool used = false;  // a handler may mark the event as consumed
+  bool overUi = false;  // a UI element was under the pointer in this frame
+  bool used = false;    // a handler may mark the event as consumed
   void Use() { used = true; }
 };
 

@@ -1,4 +1,5 @@
 #include "engine/ui/scroll_view.h"
+#include "engine/scene/runtime.h"
 
 #include <algorithm>
 

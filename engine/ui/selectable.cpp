@@ -1,4 +1,5 @@
 #include "engine/ui/selectable.h"
+#include "engine/scene/runtime.h"
 
 #include "engine/scene/entity.h"
 #include "engine/scene/time.h"

@@ -1,4 +1,5 @@
 #include "engine/ui/slider.h"
+#include "engine/scene/runtime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,18 +14,28 @@ void ToggleGroup::DescribeFields(FieldList<ToggleGroup>& f) {
 }
 
 void ToggleGroup::Register(Toggle* t) {
-  if (std::find(_toggles.begin(), _toggles.end(), t) == _toggles.end()) _toggles.push_back(t);
+  std::erase_if(_toggles, [](const Handle<Toggle>& h) { return !h; });
+  for (auto& h : _toggles)
+    if (h.Get() == t) return;
+  _toggles.emplace_back(t);
 }
 
 void ToggleGroup::Unregister(Toggle* t) {
-  _toggles.erase(std::remove(_toggles.begin(), _toggles.end(), t), _toggles.end());
+  std::erase_if(_toggles, [t](const Handle<Toggle>& h) { return !h || h.Get() == t; });
+}
+
+std::vector<Toggle*> ToggleGroup::Members() const {
+  std::vector<Toggle*> out;
+  for (auto& h : _toggles)
+    if (Toggle* t = h.Get()) out.push_back(t);
+  return out;
 }
 
 bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> on;
-  for (Toggle* t : _toggles)
+  for (Toggle* t : Members())
     if (t->isOn) on.push_back(t);
   return on;
 }
@@ -33,12 +43,12 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
 void ToggleGroup::SetAllTogglesOff(bool notify) {
   bool old = allowSwitchOff;
   allowSwitchOff = true;
-  for (Toggle* t : std::vector<Toggle*>(_toggles)) t->Set(false, notify);
+  for (Toggle* t : Members()) t->Set(false, notify);
   allowSwitchOff = old;
 }
 
 void ToggleGroup::TurnedOn(Toggle* t, bool notify) {
-  for (Toggle* other : std::vector<Toggle*>(_toggles))
+  for (Toggle* other : Members())
     if (other != t && other->isOn) other->Set(false, notify);
 }
 
@@ -50,23 +60,23 @@ void Toggle::DescribeFields(FieldList<Toggle>& f) {
 void Toggle::OnEnable() {
   Selectable::OnEnable();
   SetGroup(group.Get());
-  if (_registeredIn && isOn) _registeredIn->TurnedOn(this, false);
+  if (ToggleGroup* g = _registeredIn.Get(); g && isOn) g->TurnedOn(this, false);
   ShowGraphic();
 }
 
 void Toggle::OnDisable() {
-  if (_registeredIn) _registeredIn->Unregister(this);
+  if (ToggleGroup* g = _registeredIn.Get()) g->Unregister(this);
   _registeredIn = nullptr;
   Selectable::OnDisable();
 }
 
 void Toggle::OnDestroy() {
-  if (_registeredIn && _registeredIn->IsAlive()) _registeredIn->Unregister(this);
+  if (ToggleGroup* g = _registeredIn.Get()) g->Unregister(this);
   _registeredIn = nullptr;
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {
-  if (_registeredIn && _registeredIn->IsAlive()) _registeredIn->Unregister(this);
+  if (ToggleGroup* old = _registeredIn.Get()) old->Unregister(this);
   _registeredIn = nullptr;
   group = g;
   if (g && IsActiveAndEnabled()) {
@@ -80,7 +90,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 
 void Toggle::Set(bool on, bool notify) {
   if (on == isOn) return;
-  ToggleGroup* g = _registeredIn && _registeredIn->IsAlive() ? _registeredIn : nullptr;
+  ToggleGroup* g = _registeredIn.Get();
   // The last toggle on in a group that may not be empty stays on.
   if (!on && g && !g->allowSwitchOff && g->ActiveToggles().size() == 1 && isOn) return;
   isOn = on;

@@ -25,7 +25,8 @@ class ToggleGroup : public Component {
   void Register(Toggle* t);
   void Unregister(Toggle* t);
   void TurnedOn(Toggle* t, bool notify);
-  std::vector<Toggle*> _toggles;
+  std::vector<Toggle*> Members() const;
+  std::vector<Handle<Toggle>> _toggles;
 };
 
 class Toggle : public Selectable, public PointerClickHandler {
@@ -51,7 +52,7 @@ class Toggle : public Selectable, public PointerClickHandler {
   friend class ToggleGroup;
   void Set(bool on, bool notify);
   void ShowGraphic();
-  ToggleGroup* _registeredIn = nullptr;
+  Handle<ToggleGroup> _registeredIn;
 };
 
 }  // namespace engine

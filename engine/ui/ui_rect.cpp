@@ -1,4 +1,5 @@
 #include "engine/ui/ui_rect.h"
+#include "engine/scene/runtime.h"
 
 #include <algorithm>
 #include <vector>
