@@ -133,11 +133,23 @@ struct Png {
   SDL_Surface* surface = nullptr;
 };
 
+// Opened once and never detached: a runtime reset hands out frame-hook numbers from the start
+// again, so detaching after a reset could take another module's hook with it.
+Display& SharedDisplay() {
+  static Display* display = [] {
+    auto* d = new Display();
+    std::string error;
+    if (d->Open({.width = 80, .height = 60, .offscreen = true}, &error)) d->AttachToFrame();
+    return d;
+  }();
+  return *display;
+}
+
 TEST_F(RenderersTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
-  Display display;
+  Display& display = SharedDisplay();
+  ASSERT_TRUE(display.IsOpen());
+  Input::SetScreenSize(display.Width(), display.Height());
   std::string error;
-  ASSERT_TRUE(display.Open({.width = 80, .height = 60, .offscreen = true}, &error)) << error;
-  display.AttachToFrame();
   Camera* cam = MakeCamera({0, 0, -10}, 3);  // 10 pixels per unit
   cam->backgroundColor = Color(0, 0, 1);
 
@@ -159,7 +171,6 @@ TEST_F(RenderersTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
   Step(1);
   const auto path = std::filesystem::temp_directory_path() / "nmt-world-pass.png";
   ASSERT_TRUE(display.SavePng(path, &error)) << error;
-  display.DetachFromFrame();
   Png png(path);
   std::filesystem::remove(path);
   ASSERT_NE(png.surface, nullptr);
