@@ -248,14 +248,19 @@ void Runtime::Impl::CollectForActivation(Entity* e, std::vector<Component*>& out
 }
 
 void Runtime::Impl::Awaken(std::vector<Component*> components) {
+  Awaken(std::vector<Handle<Component>>(components.begin(), components.end()));
+}
+
+void Runtime::Impl::Awaken(std::vector<Handle<Component>> handles) {
   if (batchDepth > 0) {
-    batchPending.insert(batchPending.end(), components.begin(), components.end());
+    batchPending.insert(batchPending.end(), handles.begin(), handles.end());
     return;
   }
-  for (Component* c : components) c->_order = c->ExecutionOrder();
-  std::stable_sort(components.begin(), components.end(), RunsBefore);
-  // Handles guard against components destroyed by an earlier callback of this batch.
-  std::vector<Handle<Component>> handles(components.begin(), components.end());
+  std::erase_if(handles, [](const Handle<Component>& h) { return !h; });
+  for (auto& h : handles) h->_order = h->ExecutionOrder();
+  std::stable_sort(handles.begin(), handles.end(),
+                   [](const auto& a, const auto& b) { return RunsBefore(a.Get(), b.Get()); });
+  // Handles also guard against components destroyed by an earlier callback of this batch.
   for (auto& h : handles)
     if (Component* c = h.Get()) CreateAndEnable(c);
 }

@@ -77,7 +77,7 @@ struct Runtime::Impl {
   std::vector<Component*> doomedComponents;
 
   int batchDepth = 0;
-  std::vector<Component*> batchPending;
+  std::vector<Handle<Component>> batchPending;  // handles: a batch may destroy what it made
 
   std::vector<std::shared_ptr<RoutineState>> routines;
   std::vector<PendingCall> calls;
@@ -91,6 +91,7 @@ struct Runtime::Impl {
 
   // ---- lifecycle ----
   void Awaken(std::vector<Component*> components);
+  void Awaken(std::vector<Handle<Component>> components);
   void CreateAndEnable(Component* c);
   void Disable(Component* c);
   void AddRunning(Component* c);
