@@ -45,7 +45,8 @@ float ScrollView::Normalized(int axis) const {
   if (!Bounds(&c, &v)) return 0;
   float cMin = axis == 0 ? c.x : c.y, cSize = axis == 0 ? c.width : c.height;
   float vMin = axis == 0 ? v.x : v.y, vSize = axis == 0 ? v.width : v.height;
-  if (cSize <= vSize) return vMin > cMin ? 1.0f : 0.0f;
+  // Content that fits is held at the top and the left.
+  if (cSize <= vSize) return axis == 1 ? 1.0f : 0.0f;
   return (vMin - cMin) / (cSize - vSize);
 }
 
