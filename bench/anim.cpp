@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/anim/animator.h"
+#include "engine/anim/animation_player.h"
 #include "engine/platform/log.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
-#include "engine/world/sprite_renderer.h"
+#include "engine/world/sprite.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ std::shared_ptr<AnimationClip> Clip(float length, float height) {
   auto c = std::make_shared<AnimationClip>();
   c->length = length;
   c->loop = true;
-  auto curve = [&](std::string path, std::string prop, std::vector<AnimationKey> keys) {
-    AnimationCurve k;
+  auto curve = [&](std::string path, std::string prop, std::vector<CurveKey> keys) {
+    PropertyCurve k;
     k.path = std::move(path);
     k.property = std::move(prop);
     k.keys = std::move(keys);
@@ -37,7 +37,7 @@ std::shared_ptr<AnimationClip> Clip(float length, float height) {
   curve("", "scale.x", {{0, 1}, {length / 2, 1.2f}, {length, 1}});
   curve("", "rotation.z", {{0, -5}, {length, 5}});
   curve("Body", "color.a", {{0, 1}, {length / 2, 0.5f}, {length, 1}});
-  AnimationEvent e;
+  ClipEvent e;
   e.time = length / 2;
   e.method = "Step";
   e.argument.value = 1;
@@ -45,10 +45,10 @@ std::shared_ptr<AnimationClip> Clip(float length, float height) {
   return c;
 }
 
-std::shared_ptr<AnimationStateMachine> Machine() {
-  auto m = std::make_shared<AnimationStateMachine>();
+std::shared_ptr<StateMachine> Machine() {
+  auto m = std::make_shared<StateMachine>();
   m->parameters.push_back({"IsWalking", "bool", 0, false});
-  AnimationLayer layer;
+  LayerSpec layer;
   layer.name = "Base";
   layer.defaultState = "Idle";
   layer.states.push_back({"Idle", Clip(1.0f, 0.1f), 1, {}});
@@ -72,14 +72,14 @@ void BM_FrameOfAnimatedObjects(benchmark::State& state) {
   Runtime::Reset();
   auto& rt = Runtime::Get();
   auto machine = Machine();
-  std::vector<Animator*> animators;
+  std::vector<AnimationPlayer*> animators;
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
     Entity* e = rt.CreateEntity("Npc");
-    e->AddComponent<SpriteRenderer>();
-    rt.CreateEntity("Body", e)->AddComponent<SpriteRenderer>();
+    e->AddComponent<Sprite>();
+    rt.CreateEntity("Body", e)->AddComponent<Sprite>();
     e->AddComponent<Footstep>();
-    auto* a = e->AddComponent<Animator>();
+    auto* a = e->AddComponent<AnimationPlayer>();
     a->stateMachine = machine;
     a->speed = 0.8f + 0.002f * static_cast<float>(i);
     animators.push_back(a);
@@ -88,7 +88,8 @@ void BM_FrameOfAnimatedObjects(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     if (++frame % 90 == 0)  // every second and a half, half of them change their walk
-      for (int i = frame / 90 % 2; i < count; i += 2) animators[static_cast<std::size_t>(i)]->SetBool("IsWalking", (frame / 90) % 3 != 0);
+      for (int i = frame / 90 % 2; i < count; i += 2)
+        animators[static_cast<std::size_t>(i)]->SetBool("IsWalking", (frame / 90) % 3 != 0);
     rt.StepFrame(1.0f / 60);
   }
   state.SetItemsProcessed(state.iterations() * count);

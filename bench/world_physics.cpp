@@ -5,9 +5,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/scene/runtime.h"
-#include "engine/world/collider2d.h"
-#include "engine/world/physics2d.h"
-#include "engine/world/rigidbody2d.h"
+#include "engine/world/collider.h"
+#include "engine/world/physics.h"
+#include "engine/world/physics_body.h"
 #include "engine/world/trigger_listener.h"
 
 namespace {
@@ -18,24 +18,24 @@ long gNotices = 0;
 
 class Counter : public Component, public TriggerListener {
  public:
-  void OnTriggerEnter(Collider2D&) override { ++gNotices; }
-  void OnTriggerExit(Collider2D&) override { ++gNotices; }
+  void OnTriggerEnter(Collider&) override { ++gNotices; }
+  void OnTriggerExit(Collider&) override { ++gNotices; }
 };
 
 struct World {
-  std::vector<Rigidbody2D*> bodies;
+  std::vector<PhysicsBody*> bodies;
   Rng rng{7};
 
   // `bodiesAreTriggers`: every body carries a trigger too, so the bodies meet one another.
   World(int count, bool bodiesAreTriggers) {
     Runtime::Reset();
-    Physics2D::SetGravity({0, 0});
+    Physics::SetGravity({0, 0});
     auto& rt = Runtime::Get();
     const float w = 40, h = 30;
     auto wall = [&](float x, float y, float sx, float sy) {
       Entity* e = rt.CreateEntity("Wall");
       e->GetTransform().SetPosition({x, y, 0});
-      e->AddComponent<BoxCollider2D>()->size = {sx, sy};
+      e->AddComponent<RectCollider>()->size = {sx, sy};
     };
     wall(0, -h / 2 - 0.5f, w + 2, 1);
     wall(0, h / 2 + 0.5f, w + 2, 1);
@@ -44,17 +44,18 @@ struct World {
     for (int i = 0; i < 100; ++i) {  // zones on a 10 x 10 grid
       Entity* z = rt.CreateEntity("Zone");
       z->GetTransform().SetPosition({-w / 2 + 2 + (i % 10) * 4.0f, -h / 2 + 1.5f + (i / 10) * 3.0f, 0});
-      auto* c = z->AddComponent<BoxCollider2D>();
+      auto* c = z->AddComponent<RectCollider>();
       c->size = {2, 1.5f};
       c->SetTrigger(true);
       z->AddComponent<Counter>();
     }
     for (int i = 0; i < count; ++i) {
       Entity* e = rt.CreateEntity("Body");
-      e->GetTransform().SetPosition({rng.UniformFloat(-w / 2 + 1, w / 2 - 1), rng.UniformFloat(-h / 2 + 1, h / 2 - 1), 0});
-      auto* rb = e->AddComponent<Rigidbody2D>();
-      rb->freezeRotation = true;
-      auto* c = e->AddComponent<CircleCollider2D>();
+      e->GetTransform().SetPosition(
+          {rng.UniformFloat(-w / 2 + 1, w / 2 - 1), rng.UniformFloat(-h / 2 + 1, h / 2 - 1), 0});
+      auto* rb = e->AddComponent<PhysicsBody>();
+      rb->fixedRotation = true;
+      auto* c = e->AddComponent<CircleCollider>();
       c->radius = 0.25f;
       c->SetTrigger(bodiesAreTriggers);
       e->AddComponent<Counter>();
@@ -74,7 +75,7 @@ void BM_StepBodiesThroughTriggers(benchmark::State& state) {
   gNotices = 0;
   int n = 0;
   for (auto _ : state) {
-    Physics2D::Step(1.0f / 60.0f);
+    Physics::Step(1.0f / 60.0f);
     if (++n % 60 == 0) world.Shake();  // keep them moving (and awake)
   }
   state.counters["notices/step"] = benchmark::Counter(static_cast<double>(gNotices) / static_cast<double>(n));

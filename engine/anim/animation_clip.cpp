@@ -8,32 +8,32 @@
 
 namespace engine {
 
-void AnimationKey::DescribeFields(FieldList<AnimationKey>& f) {
-  f.Field("time", &AnimationKey::time).Field("value", &AnimationKey::value);
+void CurveKey::DescribeFields(FieldList<CurveKey>& f) {
+  f.Field("time", &CurveKey::time).Field("value", &CurveKey::value);
 }
 
 void PictureKey::DescribeFields(FieldList<PictureKey>& f) {
   f.Field("time", &PictureKey::time).Field("picture", &PictureKey::picture);
 }
 
-void AnimationCurve::DescribeFields(FieldList<AnimationCurve>& f) {
-  f.Field("path", &AnimationCurve::path)
-      .Field("property", &AnimationCurve::property)
-      .Field("interpolation", &AnimationCurve::interpolation)
-      .Field("keys", &AnimationCurve::keys)
-      .Field("pictures", &AnimationCurve::pictures);
+void PropertyCurve::DescribeFields(FieldList<PropertyCurve>& f) {
+  f.Field("path", &PropertyCurve::path)
+      .Field("property", &PropertyCurve::property)
+      .Field("interpolation", &PropertyCurve::interpolation)
+      .Field("keys", &PropertyCurve::keys)
+      .Field("pictures", &PropertyCurve::pictures);
 }
 
-bool AnimationCurve::IsConstant() const {
+bool PropertyCurve::IsConstant() const {
   return interpolation == "constant" || property == "active" || property == "picture";
 }
 
-float AnimationCurve::Evaluate(float time) const {
+float PropertyCurve::Evaluate(float time) const {
   if (keys.empty()) return 0;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const AnimationKey& k) { return t < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
   auto prev = next - 1;
   if (IsConstant()) return prev->value;
   const float span = next->time - prev->time;
@@ -41,7 +41,7 @@ float AnimationCurve::Evaluate(float time) const {
   return Lerp(prev->value, next->value, (time - prev->time) / span);
 }
 
-const std::shared_ptr<const Picture>& AnimationCurve::PictureAt(float time) const {
+const std::shared_ptr<const Picture>& PropertyCurve::PictureAt(float time) const {
   const PictureKey* out = &pictures.front();
   for (const auto& k : pictures) {
     if (k.time > time) break;
@@ -50,7 +50,7 @@ const std::shared_ptr<const Picture>& AnimationCurve::PictureAt(float time) cons
   return out->picture;
 }
 
-void Codec<AnimationEventArgument>::Write(const AnimationEventArgument& v, Json& out, SerialContext&) {
+void Codec<ClipEventArgument>::Write(const ClipEventArgument& v, Json& out, SerialContext&) {
   std::visit(
       [&](const auto& a) {
         using A = std::decay_t<decltype(a)>;
@@ -62,7 +62,7 @@ void Codec<AnimationEventArgument>::Write(const AnimationEventArgument& v, Json&
       v.value);
 }
 
-bool Codec<AnimationEventArgument>::Read(AnimationEventArgument& v, const Json& in, SerialContext&) {
+bool Codec<ClipEventArgument>::Read(ClipEventArgument& v, const Json& in, SerialContext&) {
   if (in.is_null()) {
     v.value = std::monostate{};
   } else if (in.is_boolean()) {
@@ -81,10 +81,10 @@ bool Codec<AnimationEventArgument>::Read(AnimationEventArgument& v, const Json& 
   return true;
 }
 
-void AnimationEvent::DescribeFields(FieldList<AnimationEvent>& f) {
-  f.Field("time", &AnimationEvent::time)
-      .Field("method", &AnimationEvent::method)
-      .Field("argument", &AnimationEvent::argument);
+void ClipEvent::DescribeFields(FieldList<ClipEvent>& f) {
+  f.Field("time", &ClipEvent::time)
+      .Field("method", &ClipEvent::method)
+      .Field("argument", &ClipEvent::argument);
 }
 
 void AnimationClip::DescribeFields(FieldList<AnimationClip>& f) {

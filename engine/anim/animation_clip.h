@@ -26,10 +26,10 @@
 
 namespace engine {
 
-struct AnimationKey {
+struct CurveKey {
   float time = 0;
   float value = 0;
-  static void DescribeFields(FieldList<AnimationKey>& f);
+  static void DescribeFields(FieldList<CurveKey>& f);
 };
 
 struct PictureKey {
@@ -38,36 +38,36 @@ struct PictureKey {
   static void DescribeFields(FieldList<PictureKey>& f);
 };
 
-struct AnimationCurve {
+struct PropertyCurve {
   std::string path;
   std::string property;
   std::string interpolation = "linear";
-  std::vector<AnimationKey> keys;
+  std::vector<CurveKey> keys;
   std::vector<PictureKey> pictures;
-  static void DescribeFields(FieldList<AnimationCurve>& f);
+  static void DescribeFields(FieldList<PropertyCurve>& f);
 
   bool IsConstant() const;
-  float Evaluate(float time) const;  // keys must be sorted by time
+  float Evaluate(float time) const;                                   // keys must be sorted by time
   const std::shared_ptr<const Picture>& PictureAt(float time) const;  // needs pictures
 };
 
 // The argument an event passes: a JSON number, text or bool ("argument" absent: none).
-struct AnimationEventArgument {
+struct ClipEventArgument {
   MethodArg value;
 };
 
 template <>
-struct Codec<AnimationEventArgument> {
+struct Codec<ClipEventArgument> {
   static std::string TypeName() { return "number, text or bool"; }
-  static void Write(const AnimationEventArgument& v, Json& out, SerialContext& ctx);
-  static bool Read(AnimationEventArgument& v, const Json& in, SerialContext& ctx);
+  static void Write(const ClipEventArgument& v, Json& out, SerialContext& ctx);
+  static bool Read(ClipEventArgument& v, const Json& in, SerialContext& ctx);
 };
 
-struct AnimationEvent {
+struct ClipEvent {
   float time = 0;
   std::string method;
-  AnimationEventArgument argument;
-  static void DescribeFields(FieldList<AnimationEvent>& f);
+  ClipEventArgument argument;
+  static void DescribeFields(FieldList<ClipEvent>& f);
 };
 
 class AnimationClip {
@@ -75,8 +75,8 @@ class AnimationClip {
   std::string name;  // empty: the last segment of the asset's path
   float length = 0;
   bool loop = true;
-  std::vector<AnimationCurve> curves;
-  std::vector<AnimationEvent> events;
+  std::vector<PropertyCurve> curves;
+  std::vector<ClipEvent> events;
   static void DescribeFields(FieldList<AnimationClip>& f);
 
   std::string Name() const;

@@ -14,15 +14,15 @@
 
 namespace engine {
 
-class Animator;
-struct AnimatorStateInfo;
+class AnimationPlayer;
+struct StateInfo;
 
 class StateBehaviour {
  public:
   virtual ~StateBehaviour() = default;
-  virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
-  virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
-  virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
+  virtual void OnEnter(AnimationPlayer& /*animator*/, const StateInfo& /*state*/, int /*layer*/) {}
+  virtual void OnUpdate(AnimationPlayer& /*animator*/, const StateInfo& /*state*/, int /*layer*/) {}
+  virtual void OnExit(AnimationPlayer& /*animator*/, const StateInfo& /*state*/, int /*layer*/) {}
 };
 
 struct StateBehaviourType {
@@ -53,7 +53,7 @@ class StateBehaviourRegistry {
 
 #define NMT_STATE_BEHAVIOUR_CONCAT_INNER(a, b) a##b
 #define NMT_STATE_BEHAVIOUR_CONCAT(a, b) NMT_STATE_BEHAVIOUR_CONCAT_INNER(a, b)
-#define NMT_REGISTER_STATE_BEHAVIOUR_AS(Type, Name)                                              \
+#define NMT_REGISTER_STATE_BEHAVIOUR_AS(Type, Name)                                             \
   [[maybe_unused]] static const bool NMT_STATE_BEHAVIOUR_CONCAT(nmtStateBehaviour_, __LINE__) = \
       ::engine::StateBehaviourRegistry::Add<Type>(Name)
 #define NMT_REGISTER_STATE_BEHAVIOUR(Type) NMT_REGISTER_STATE_BEHAVIOUR_AS(Type, #Type)

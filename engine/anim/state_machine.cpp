@@ -49,22 +49,22 @@ bool Codec<StateBehaviourSpec>::Read(StateBehaviourSpec& v, const Json& in, Seri
   return true;
 }
 
-void AnimationState::DescribeFields(FieldList<AnimationState>& f) {
-  f.Field("name", &AnimationState::name)
-      .Field("clip", &AnimationState::clip)
-      .Field("speed", &AnimationState::speed)
-      .Field("behaviours", &AnimationState::behaviours);
+void StateSpec::DescribeFields(FieldList<StateSpec>& f) {
+  f.Field("name", &StateSpec::name)
+      .Field("clip", &StateSpec::clip)
+      .Field("speed", &StateSpec::speed)
+      .Field("behaviours", &StateSpec::behaviours);
 }
 
-void AnimationLayer::DescribeFields(FieldList<AnimationLayer>& f) {
-  f.Field("name", &AnimationLayer::name)
-      .Field("defaultState", &AnimationLayer::defaultState)
-      .Field("states", &AnimationLayer::states)
-      .Field("transitions", &AnimationLayer::transitions);
+void LayerSpec::DescribeFields(FieldList<LayerSpec>& f) {
+  f.Field("name", &LayerSpec::name)
+      .Field("defaultState", &LayerSpec::defaultState)
+      .Field("states", &LayerSpec::states)
+      .Field("transitions", &LayerSpec::transitions);
 }
 
-void AnimationStateMachine::DescribeFields(FieldList<AnimationStateMachine>& f) {
-  f.Field("parameters", &AnimationStateMachine::parameters).Field("layers", &AnimationStateMachine::layers);
+void StateMachine::DescribeFields(FieldList<StateMachine>& f) {
+  f.Field("parameters", &StateMachine::parameters).Field("layers", &StateMachine::layers);
 }
 
 namespace {

@@ -68,27 +68,27 @@ struct Codec<StateBehaviourSpec> {
   static bool Read(StateBehaviourSpec& v, const Json& in, SerialContext& ctx);
 };
 
-struct AnimationState {
+struct StateSpec {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;
   float speed = 1;
   std::vector<StateBehaviourSpec> behaviours;
-  static void DescribeFields(FieldList<AnimationState>& f);
+  static void DescribeFields(FieldList<StateSpec>& f);
 };
 
-struct AnimationLayer {
+struct LayerSpec {
   std::string name;
   std::string defaultState;  // empty: the first state
-  std::vector<AnimationState> states;
+  std::vector<StateSpec> states;
   std::vector<StateTransition> transitions;
-  static void DescribeFields(FieldList<AnimationLayer>& f);
+  static void DescribeFields(FieldList<LayerSpec>& f);
 };
 
-class AnimationStateMachine {
+class StateMachine {
  public:
   std::vector<StateParameter> parameters;
-  std::vector<AnimationLayer> layers;
-  static void DescribeFields(FieldList<AnimationStateMachine>& f);
+  std::vector<LayerSpec> layers;
+  static void DescribeFields(FieldList<StateMachine>& f);
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/scene/codecs.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/registry.h"
-#include "engine/world/renderer.h"
+#include "engine/world/drawable.h"
 
 namespace engine {
 
@@ -65,22 +65,23 @@ float Camera::PixelsPerUnit() const {
   return static_cast<float>(ScreenHeight()) / (2.0f * size);
 }
 
-Bounds Camera::ViewBounds() const {
+Aabb Camera::ViewBounds() const {
   // A rotated camera sees a rotated rectangle; its box is the box around it.
   const Transform& t = GetTransform();
   const Quat rot = t.Rotation();
   const Vec2 half = ViewHalfSize();
-  const Vec3 corners[4] = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {-half.x, half.y, 0}, {half.x, half.y, 0}};
-  Bounds out = Bounds{t.Position() + rot.Rotate(corners[0]), {}};
+  const Vec3 corners[4] = {
+      {-half.x, -half.y, 0}, {half.x, -half.y, 0}, {-half.x, half.y, 0}, {half.x, half.y, 0}};
+  Aabb out = Aabb{t.Position() + rot.Rotate(corners[0]), {}};
   for (const Vec3& c : corners) out.Encapsulate(t.Position() + rot.Rotate(c));
   out.center.z = 0;
-  out.extents.z = 1e30f;  // every depth
+  out.halfSize.z = 1e30f;  // every depth
   return out;
 }
 
-bool Camera::Sees(const Bounds& b) const { return ViewBounds().Overlaps2D(b); }
+bool Camera::Sees(const Aabb& b) const { return ViewBounds().Overlaps2D(b); }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::WorldToScreen(Vec3 world) const {
   const Transform& t = GetTransform();
   const Vec3 local = t.Rotation().Inverse().Rotate(world - t.Position());
   const Vec2 half = ViewHalfSize();
@@ -91,7 +92,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {(local.x / hx + 1) * 0.5f * w, (1 - local.y / hy) * 0.5f * h, local.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
   const Transform& t = GetTransform();
   const Vec2 half = ViewHalfSize();
   const float w = static_cast<float>(ScreenWidth());
@@ -100,9 +101,9 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   return t.Position() + t.Rotation().Rotate(local);
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
+Ray Camera::RayThrough(Vec2 screen) const {
   Ray r;
-  r.origin = ScreenToWorldPoint({screen.x, screen.y, 0});
+  r.origin = ScreenToWorld({screen.x, screen.y, 0});
   r.direction = GetTransform().Rotation().Rotate({0, 0, 1});
   return r;
 }

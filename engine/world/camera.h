@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
-#include "engine/world/bounds.h"
+#include "engine/world/aabb.h"
 
 namespace engine {
 
@@ -33,12 +33,12 @@ class Camera : public Component {
   float Aspect() const;  // width / height of the screen
   Vec2 ViewHalfSize() const { return {orthographicSize * Aspect(), orthographicSize}; }
   // The world rectangle seen (at any depth), for visibility tests.
-  Bounds ViewBounds() const;
-  bool Sees(const Bounds& b) const;
+  Aabb ViewBounds() const;
+  bool Sees(const Aabb& b) const;
 
-  Vec3 WorldToScreenPoint(Vec3 world) const;
-  Vec3 ScreenToWorldPoint(Vec3 screen) const;
-  Ray ScreenPointToRay(Vec2 screen) const;
+  Vec3 WorldToScreen(Vec3 world) const;
+  Vec3 ScreenToWorld(Vec3 screen) const;
+  Ray RayThrough(Vec2 screen) const;
   // Pixels per world unit on the screen.
   float PixelsPerUnit() const;
 

@@ -1,10 +1,11 @@
 // The camera's conversions between the world and the screen (origin top left, y down).
+#include "engine/world/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/platform/input.h"
-#include "engine/world/camera.h"
 #include "engine/world/testing/world_fixture.h"
 
 namespace engine {
@@ -38,16 +39,16 @@ TEST_F(CameraTest, ConversionTable) {
     Vec3 screen;
   };
   const std::vector<Case> cases = {
-      {{2, 1, 0}, {400, 300, 10}},                   // the centre of the view
-      {{2 - 20.0f / 3.0f, 6, 0}, {0, 0, 10}},        // top-left corner
-      {{2 + 20.0f / 3.0f, -4, 0}, {800, 600, 10}},   // bottom-right corner
-      {{3, 1, 5}, {460, 300, 15}},                   // one unit right, farther away
-      {{2, 2, -10}, {400, 240, 0}},                  // up is up the screen: y shrinks
+      {{2, 1, 0}, {400, 300, 10}},                  // the centre of the view
+      {{2 - 20.0f / 3.0f, 6, 0}, {0, 0, 10}},       // top-left corner
+      {{2 + 20.0f / 3.0f, -4, 0}, {800, 600, 10}},  // bottom-right corner
+      {{3, 1, 5}, {460, 300, 15}},                  // one unit right, farther away
+      {{2, 2, -10}, {400, 240, 0}},                 // up is up the screen: y shrinks
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
-    ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);
-    ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world);
+    ExpectNear(cam->WorldToScreen(c.world), c.screen);
+    ExpectNear(cam->ScreenToWorld(c.screen), c.world);
   }
 }
 
@@ -55,12 +56,12 @@ TEST_F(CameraTest, AspectFollowsTheScreen) {
   Camera* cam = MakeCamera({0, 0, -10}, 2);
   Input::SetScreenSize(1000, 500);
   EXPECT_NEAR(cam->ViewHalfSize().x, 4, 1e-5f);
-  ExpectNear(cam->ScreenToWorldPoint({1000, 0, 0}), {4, 2, -10});
+  ExpectNear(cam->ScreenToWorld({1000, 0, 0}), {4, 2, -10});
 }
 
 TEST_F(CameraTest, RayThroughAScreenPointLooksAlongTheCamera) {
   Camera* cam = MakeCamera({0, 0, -10}, 5);
-  Ray r = cam->ScreenPointToRay({460, 240});
+  Ray r = cam->RayThrough({460, 240});
   ExpectNear(r.origin, {1, 1, -10});
   ExpectNear(r.direction, {0, 0, 1});
   ExpectNear(r.At(10), {1, 1, 0});
@@ -69,8 +70,8 @@ TEST_F(CameraTest, RayThroughAScreenPointLooksAlongTheCamera) {
 TEST_F(CameraTest, RotatedCameraTurnsTheView) {
   Camera* cam = MakeCamera({0, 0, -10}, 5);
   cam->GetTransform().SetLocalEuler({0, 0, 90});  // the view's right is the world's up
-  ExpectNear(cam->WorldToScreenPoint({0, 1, 0}), {460, 300, 10});
-  ExpectNear(cam->ScreenToWorldPoint({460, 300, 10}), {0, 1, 0});
+  ExpectNear(cam->WorldToScreen({0, 1, 0}), {460, 300, 10});
+  ExpectNear(cam->ScreenToWorld({460, 300, 10}), {0, 1, 0});
 }
 
 TEST_F(CameraTest, MainCameraIsTheEnabledOneTaggedMainCamera) {

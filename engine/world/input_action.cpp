@@ -112,50 +112,50 @@ void InputAction::UpdateAll() {
   }
 }
 
-InputAction& InputActionMap::AddAction(std::string name, bool initialStateCheck) {
+InputAction& ActionMap::AddAction(std::string name, bool initialStateCheck) {
   _actions.push_back(std::make_unique<InputAction>(std::move(name), initialStateCheck));
   if (_enabled) _actions.back()->Enable();
   return *_actions.back();
 }
 
-InputAction* InputActionMap::FindAction(std::string_view name) const {
+InputAction* ActionMap::FindAction(std::string_view name) const {
   for (const auto& a : _actions)
     if (a->Name() == name) return a.get();
   return nullptr;
 }
 
-void InputActionMap::Enable() {
+void ActionMap::Enable() {
   _enabled = true;
   for (auto& a : _actions) a->Enable();
 }
 
-void InputActionMap::Disable() {
+void ActionMap::Disable() {
   _enabled = false;
   for (auto& a : _actions) a->Disable();
 }
 
-InputActionMap& InputActionSet::AddMap(std::string name) {
-  _maps.push_back(std::make_unique<InputActionMap>(std::move(name)));
+ActionMap& ActionSet::AddMap(std::string name) {
+  _maps.push_back(std::make_unique<ActionMap>(std::move(name)));
   return *_maps.back();
 }
 
-InputActionMap* InputActionSet::FindMap(std::string_view name) const {
+ActionMap* ActionSet::FindMap(std::string_view name) const {
   for (const auto& m : _maps)
     if (m->Name() == name) return m.get();
   return nullptr;
 }
 
-InputAction* InputActionSet::FindAction(std::string_view map, std::string_view action) const {
-  InputActionMap* m = FindMap(map);
+InputAction* ActionSet::FindAction(std::string_view map, std::string_view action) const {
+  ActionMap* m = FindMap(map);
   return m ? m->FindAction(action) : nullptr;
 }
 
-void InputActionSet::Disable() {
+void ActionSet::Disable() {
   for (auto& m : _maps) m->Disable();
 }
 
-std::unique_ptr<InputActionSet> InputActionSet::MakeDefault() {
-  auto set = std::make_unique<InputActionSet>();
+std::unique_ptr<ActionSet> ActionSet::MakeDefault() {
+  auto set = std::make_unique<ActionSet>();
   InputAction& move = set->AddMap("Player").AddAction("Move", true);
   InputBinding stick;
   stick.kind = InputBinding::Kind::GamepadStick;

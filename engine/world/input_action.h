@@ -3,7 +3,7 @@
 // input phase), with notifications when it starts or changes (performed) and when it goes
 // back to rest (canceled). Actions come in maps, maps in a set; only enabled actions are read.
 //
-//   auto controls = engine::InputActionSet::MakeDefault();
+//   auto controls = engine::ActionSet::MakeDefault();
 //   auto* move = controls->FindAction("Player", "Move");
 //   move->performed.Subscribe([&](const engine::InputAction::Context& c) { v = c.value; });
 //   controls->FindMap("Player")->Enable();
@@ -33,7 +33,7 @@ class InputAction {
   struct Context {
     const InputAction& action;
     Vec2 value;
-    Vec2 ReadValue() const { return value; }
+    Vec2 Value() const { return value; }
   };
 
   // With initialStateCheck, an action enabled while its control is already pushed reports
@@ -52,7 +52,7 @@ class InputAction {
   void Disable();
   bool Enabled() const { return _enabled; }
   // The value of the last read (zero while disabled).
-  Vec2 ReadValue() const { return _value; }
+  Vec2 Value() const { return _value; }
   bool InProgress() const { return _inProgress; }
 
   Event<const Context&> performed;
@@ -74,9 +74,9 @@ class InputAction {
   Vec2 _lastRead;
 };
 
-class InputActionMap {
+class ActionMap {
  public:
-  explicit InputActionMap(std::string name) : _name(std::move(name)) {}
+  explicit ActionMap(std::string name) : _name(std::move(name)) {}
   const std::string& Name() const { return _name; }
   InputAction& AddAction(std::string name, bool initialStateCheck);
   InputAction* FindAction(std::string_view name) const;
@@ -91,19 +91,19 @@ class InputActionMap {
   bool _enabled = false;
 };
 
-class InputActionSet {
+class ActionSet {
  public:
-  InputActionMap& AddMap(std::string name);
-  InputActionMap* FindMap(std::string_view name) const;
+  ActionMap& AddMap(std::string name);
+  ActionMap* FindMap(std::string_view name) const;
   InputAction* FindAction(std::string_view map, std::string_view action) const;
   void Disable();
 
   // The game's controls: map "Player" with the 2D action "Move" (gamepad left stick; keys
   // W/Up, S/Down, A/Left, D/Right), checked for its initial state; map "UI" without actions.
-  static std::unique_ptr<InputActionSet> MakeDefault();
+  static std::unique_ptr<ActionSet> MakeDefault();
 
  private:
-  std::vector<std::unique_ptr<InputActionMap>> _maps;
+  std::vector<std::unique_ptr<ActionMap>> _maps;
 };
 
 }  // namespace engine

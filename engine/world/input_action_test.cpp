@@ -1,12 +1,13 @@
 // The "Move" action: values from keys and the stick, performed and canceled notifications, and
 // what happens when it is switched off and on while a key is held.
+#include "engine/world/input_action.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/platform/input.h"
-#include "engine/world/input_action.h"
 #include "engine/world/testing/world_fixture.h"
 
 namespace engine {
@@ -16,12 +17,11 @@ class MoveActionTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    controls = InputActionSet::MakeDefault();
+    controls = ActionSet::MakeDefault();
     move = controls->FindAction("Player", "Move");
     ASSERT_NE(move, nullptr);
-    move->performed.Subscribe([this](const InputAction::Context& c) {
-      heard.push_back("performed " + Text(c.ReadValue()));
-    });
+    move->performed.Subscribe(
+        [this](const InputAction::Context& c) { heard.push_back("performed " + Text(c.Value())); });
     move->canceled.Subscribe([this](const InputAction::Context&) { heard.push_back("canceled"); });
   }
   void TearDown() override {
@@ -32,7 +32,7 @@ class MoveActionTest : public testing::WorldTest {
     auto r = [](float f) { return std::to_string(static_cast<int>(std::lround(f * 100))); };
     return r(v.x) + "," + r(v.y);
   }
-  std::unique_ptr<InputActionSet> controls;
+  std::unique_ptr<ActionSet> controls;
   InputAction* move = nullptr;
   std::vector<std::string> heard;
 };
@@ -44,13 +44,13 @@ TEST_F(MoveActionTest, NotificationsTable) {
   };
   const std::vector<Change> steps = {
       {"+D", {"performed 100,0"}},
-      {"+W", {"performed 71,71"}},   // a diagonal is as long as a straight push
-      {"+Right", {}},                // a second key for the same side changes nothing
+      {"+W", {"performed 71,71"}},  // a diagonal is as long as a straight push
+      {"+Right", {}},               // a second key for the same side changes nothing
       {"-D", {}},
       {"-Right", {"performed 0,100"}},
       {"-W", {"canceled"}},
       {"+Left", {"performed -100,0"}},
-      {"+Right", {"canceled"}},      // left and right cancel out
+      {"+Right", {"canceled"}},  // left and right cancel out
       {"-Left", {"performed 100,0"}},
       {"-Right", {"canceled"}},
       {"stick 0.3 0", {"performed 30,0"}},
@@ -75,13 +75,13 @@ TEST_F(MoveActionTest, NotificationsTable) {
 }
 
 TEST_F(MoveActionTest, DisableAndEnableWithAKeyHeld) {
-  InputActionMap* player = controls->FindMap("Player");
+  ActionMap* player = controls->FindMap("Player");
   player->Enable();
   Input::KeyDown("A");
   Step(1);
   player->Disable();  // canceled at once, as it is switched off
   EXPECT_EQ(heard, (std::vector<std::string>{"performed -100,0", "canceled"}));
-  EXPECT_EQ(move->ReadValue(), Vec2(0, 0));
+  EXPECT_EQ(move->Value(), Vec2(0, 0));
   Step(3);
   EXPECT_EQ(heard.size(), 2u);  // nothing is read while off
 
@@ -95,7 +95,7 @@ TEST_F(MoveActionTest, DisableAndEnableWithAKeyHeld) {
 }
 
 TEST_F(MoveActionTest, WithoutTheInitialCheckAHeldKeyWaitsForAChange) {
-  InputActionSet set;
+  ActionSet set;
   InputAction& a = set.AddMap("M").AddAction("A", false);
   a.AddBinding(move->Bindings()[1]);
   int performed = 0;
@@ -110,7 +110,7 @@ TEST_F(MoveActionTest, WithoutTheInitialCheckAHeldKeyWaitsForAChange) {
 }
 
 TEST_F(MoveActionTest, ListenerMayDisableTheActionsItHears) {
-  InputActionMap* player = controls->FindMap("Player");
+  ActionMap* player = controls->FindMap("Player");
   move->performed.Subscribe([&](const InputAction::Context&) { player->Disable(); });
   player->Enable();
   Input::KeyDown("S");

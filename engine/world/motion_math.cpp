@@ -12,8 +12,8 @@ constexpr float kMinSmoothTime = 0.0001f;
 bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
+float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                     float maxSpeed) {
   if (!(deltaTime > 0) || !Finite(deltaTime)) return current;
   if (!Finite(velocity)) velocity = 0;
   smoothTime = std::max(kMinSmoothTime, smoothTime);
@@ -39,8 +39,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
-                float maxSpeed) {
+Vec3 SmoothApproach(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                    float maxSpeed) {
   if (!(deltaTime > 0) || !Finite(deltaTime)) return current;
   if (!Finite(velocity.x) || !Finite(velocity.y) || !Finite(velocity.z)) velocity = {};
   smoothTime = std::max(kMinSmoothTime, smoothTime);
@@ -68,10 +68,10 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
   return output;
 }
 
-Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
-                float maxSpeed) {
+Vec2 SmoothApproach(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
+                    float maxSpeed) {
   Vec3 v(velocity);
-  Vec3 out = SmoothDamp(Vec3(current), Vec3(target), v, smoothTime, deltaTime, maxSpeed);
+  Vec3 out = SmoothApproach(Vec3(current), Vec3(target), v, smoothTime, deltaTime, maxSpeed);
   velocity = v.xy();
   return out.xy();
 }

@@ -12,12 +12,12 @@ constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
 
 // Moves `current` toward `target` like a critically damped spring that settles in about
 // `smoothTime` seconds; `velocity` carries the spring's state between calls.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = kNoSpeedLimit);
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
-                float maxSpeed = kNoSpeedLimit);
-Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
-                float maxSpeed = kNoSpeedLimit);
+float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                     float maxSpeed = kNoSpeedLimit);
+Vec3 SmoothApproach(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                    float maxSpeed = kNoSpeedLimit);
+Vec2 SmoothApproach(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
+                    float maxSpeed = kNoSpeedLimit);
 
 // Steps from `current` toward `target` by at most `maxDistance`, never past it.
 float MoveToward(float current, float target, float maxDistance);

@@ -1,5 +1,7 @@
 // Bodies and the world's questions: point queries with masks and triggers, the camera ray, and
 // bodies that follow (and move) their objects.
+#include "engine/world/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +9,8 @@
 
 #include "engine/scene/time.h"
 #include "engine/world/camera.h"
-#include "engine/world/collider2d.h"
-#include "engine/world/physics2d.h"
-#include "engine/world/rigidbody2d.h"
+#include "engine/world/collider.h"
+#include "engine/world/physics_body.h"
 #include "engine/world/testing/world_fixture.h"
 
 namespace engine {
@@ -21,12 +22,12 @@ class PhysicsTest : public testing::WorldTest {
     Entity* e = Make(name);
     e->SetLayer(layer);
     e->GetTransform().SetPosition(at);
-    auto* c = e->AddComponent<BoxCollider2D>();
+    auto* c = e->AddComponent<RectCollider>();
     c->size = size;
     c->SetTrigger(trigger);
     return e;
   }
-  static std::string NameOf(const Collider2D* c) { return c ? c->GetEntity().Name() : "none"; }
+  static std::string NameOf(const Collider* c) { return c ? c->GetEntity().Name() : "none"; }
 };
 
 TEST_F(PhysicsTest, PointQueryTable) {
@@ -35,11 +36,11 @@ TEST_F(PhysicsTest, PointQueryTable) {
   Entity* coin = Make("Coin");
   coin->SetLayer(4);
   coin->GetTransform().SetPosition({-1.5f, 0, 0});
-  coin->AddComponent<CircleCollider2D>()->radius = 0.25f;
+  coin->AddComponent<CircleCollider>()->radius = 0.25f;
   Entity* turned = Box("Turned", {0, 3, 0}, 4, false, {2, 0.2f});
   turned->GetTransform().SetLocalEuler({0, 0, 90});  // now tall and thin
   Entity* hidden = Box("Hidden", {-1.5f, 0, -5}, 4);
-  hidden->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  hidden->GetComponent<RectCollider>()->SetEnabled(false);
 
   struct Case {
     Vec2 point;
@@ -48,32 +49,32 @@ TEST_F(PhysicsTest, PointQueryTable) {
   };
   const unsigned all = kAllLayers;
   const std::vector<Case> cases = {
-      {{1, 0}, all, "Lamp"},                      // two contain it: the nearer one
-      {{1, 0}, 1u << 0, "Ground"},                // the trigger's layer left out
-      {{1, 0}, 1u << 3, "Lamp"},                  // triggers answer point queries too
-      {{1, 0}, 0, "none"},                        // an empty mask matches nothing
-      {{-1.5f, 0.2f}, 1u << 4, "Coin"},           // inside the circle
-      {{-1.3f, 0.2f}, 1u << 4, "none"},           // inside its box corner, outside the circle
-      {{0, 3.9f}, all, "Turned"},                 // rotated box: tall now
-      {{0.5f, 3}, all, "none"},                   // ... and thin
+      {{1, 0}, all, "Lamp"},             // two contain it: the nearer one
+      {{1, 0}, 1u << 0, "Ground"},       // the trigger's layer left out
+      {{1, 0}, 1u << 3, "Lamp"},         // triggers answer point queries too
+      {{1, 0}, 0, "none"},               // an empty mask matches nothing
+      {{-1.5f, 0.2f}, 1u << 4, "Coin"},  // inside the circle
+      {{-1.3f, 0.2f}, 1u << 4, "none"},  // inside its box corner, outside the circle
+      {{0, 3.9f}, all, "Turned"},        // rotated box: tall now
+      {{0.5f, 3}, all, "none"},          // ... and thin
       {{2.5f, 0}, all, "none"},
-      {{-1.5f, 0}, 1u << 4, "Coin"},              // the disabled collider is never found
+      {{-1.5f, 0}, 1u << 4, "Coin"},  // the disabled collider is never found
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y << " mask " << c.mask);
-    EXPECT_EQ(NameOf(Physics2D::OverlapPoint(c.point, c.mask)), c.expected);
+    EXPECT_EQ(NameOf(Physics::ColliderAt(c.point, c.mask)), c.expected);
   }
-  EXPECT_EQ(Physics2D::OverlapPointAll({1, 0}).size(), 2u);
+  EXPECT_EQ(Physics::CollidersAt({1, 0}).size(), 2u);
 }
 
 TEST_F(PhysicsTest, QueriesSeeObjectsWhereTheyAreNowAndSkipInactiveOnes) {
   Entity* e = Box("Crate", {0, 0, 0}, 0);
   e->GetTransform().SetPosition({10, 0, 0});  // no physics step has run since
-  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({10, 0})), "Crate");
+  EXPECT_EQ(NameOf(Physics::ColliderAt({10, 0})), "Crate");
   e->GetTransform().SetLocalScale({3, 3, 1});
-  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({11.4f, 0})), "Crate");
+  EXPECT_EQ(NameOf(Physics::ColliderAt({11.4f, 0})), "Crate");
   e->SetActive(false);
-  EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), nullptr);
+  EXPECT_EQ(Physics::ColliderAt({10, 0}), nullptr);
 }
 
 TEST_F(PhysicsTest, CameraRayFindsTheFirstColliderOnTheLayersAsked) {
@@ -85,7 +86,7 @@ TEST_F(PhysicsTest, CameraRayFindsTheFirstColliderOnTheLayersAsked) {
   Box("Front", {0, 0, 0}, 2, true, {2, 2});
   Box("Behind", {0, 0, -20}, 0, false, {4, 4});  // behind the camera
 
-  const Ray ray = Camera::Main()->ScreenPointToRay({400, 300});
+  const Ray ray = Camera::Main()->RayThrough({400, 300});
   struct Case {
     unsigned mask;
     std::string expected;
@@ -94,21 +95,21 @@ TEST_F(PhysicsTest, CameraRayFindsTheFirstColliderOnTheLayersAsked) {
   const std::vector<Case> cases = {{kAllLayers, "Front", 10}, {1u << 0, "Back", 12}, {1u << 5, "none", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
-    RayHit2D hit = Physics2D::GetRayIntersection(ray, 1e30f, c.mask);
+    RayHit hit = Physics::FirstHitAlong(ray, 1e30f, c.mask);
     EXPECT_EQ(NameOf(hit.collider), c.expected);
     if (hit) {
       EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     }
   }
   // Off to the side of the front box but inside the back one.
-  RayHit2D side = Physics2D::GetRayIntersection(Camera::Main()->ScreenPointToRay({400 + 90, 300}));
+  RayHit side = Physics::FirstHitAlong(Camera::Main()->RayThrough({400 + 90, 300}));
   EXPECT_EQ(NameOf(side.collider), "Back");
 }
 
 TEST_F(PhysicsTest, DynamicBodyFallsAndItsObjectFollows) {
   Entity* e = Make("Ball");
-  auto* rb = e->AddComponent<Rigidbody2D>();
-  e->AddComponent<CircleCollider2D>();
+  auto* rb = e->AddComponent<PhysicsBody>();
+  e->AddComponent<CircleCollider>();
   Step(60);
   // One second of free fall: about g/2.
   EXPECT_NEAR(e->GetTransform().Position().y, -4.9f, 0.2f);
@@ -119,8 +120,8 @@ TEST_F(PhysicsTest, DynamicBodyFallsAndItsObjectFollows) {
 TEST_F(PhysicsTest, BodyStateWrittenFromCode) {
   Entity* e = Make("Player");
   e->GetTransform().SetPosition({0, 0, 3});
-  auto* rb = e->AddComponent<Rigidbody2D>();
-  e->AddComponent<BoxCollider2D>();
+  auto* rb = e->AddComponent<PhysicsBody>();
+  e->AddComponent<RectCollider>();
   rb->SetGravityScale(0);
 
   rb->SetPosition({4, 5});  // the object moves at once, keeping its z
@@ -141,12 +142,12 @@ TEST_F(PhysicsTest, BodyStateWrittenFromCode) {
 }
 
 TEST_F(PhysicsTest, SleepingBodyWakesUp) {
-  Make("Ground")->AddComponent<BoxCollider2D>()->size = {20, 1};
+  Make("Ground")->AddComponent<RectCollider>()->size = {20, 1};
   Entity* e = Make("Crate");
   e->GetTransform().SetPosition({0, 1, 0});
-  auto* rb = e->AddComponent<Rigidbody2D>();
-  rb->freezeRotation = true;
-  e->AddComponent<BoxCollider2D>();
+  auto* rb = e->AddComponent<PhysicsBody>();
+  rb->fixedRotation = true;
+  e->AddComponent<RectCollider>();
   Step(240);
   EXPECT_FALSE(rb->IsAwake());  // settled on the ground
   EXPECT_NEAR(e->GetTransform().Position().y, 1, 0.05f);
@@ -156,7 +157,7 @@ TEST_F(PhysicsTest, SleepingBodyWakesUp) {
 
 TEST_F(PhysicsTest, NothingMovesAtTimeScaleZero) {
   Entity* e = Make("Ball");
-  e->AddComponent<Rigidbody2D>();
+  e->AddComponent<PhysicsBody>();
   Time::SetScale(0);
   Step(30);
   EXPECT_EQ(e->GetTransform().Position(), Vec3(0, 0, 0));
@@ -164,17 +165,17 @@ TEST_F(PhysicsTest, NothingMovesAtTimeScaleZero) {
 
 TEST_F(PhysicsTest, ColliderBoundsFollowScaleRotationAndOffset) {
   Entity* e = Box("Shelf", {2, 1, 0}, 0, false, {2, 1});
-  auto* box = e->GetComponent<BoxCollider2D>();
+  auto* box = e->GetComponent<RectCollider>();
   box->offset = {1, 0};
-  Bounds b = box->GetBounds();
+  Aabb b = box->WorldBounds();
   EXPECT_NEAR(b.center.x, 3, 1e-5f);
-  EXPECT_NEAR(b.extents.x, 1, 1e-5f);
-  EXPECT_NEAR(b.extents.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(b.halfSize.x, 1, 1e-5f);
+  EXPECT_NEAR(b.halfSize.y, 0.5f, 1e-5f);
   e->GetTransform().SetLocalScale({-2, 1, 1});  // a mirrored object keeps a positive size
   e->GetTransform().SetLocalEuler({0, 0, 90});
-  b = box->GetBounds();
-  EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
-  EXPECT_NEAR(b.extents.y, 2, 1e-4f);
+  b = box->WorldBounds();
+  EXPECT_NEAR(b.halfSize.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(b.halfSize.y, 2, 1e-4f);
   EXPECT_NEAR(b.Min().y, 1 - 2 - 2, 1e-4f);  // the offset turned and mirrored with the object
 }
 

@@ -9,8 +9,8 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/time.h"
-#include "engine/world/collider2d.h"
-#include "engine/world/rigidbody2d.h"
+#include "engine/world/collider.h"
+#include "engine/world/physics_body.h"
 #include "engine/world/trigger_listener.h"
 
 namespace engine {
@@ -49,32 +49,32 @@ void PhysicsWorld::Step(float seconds) {
   UpdateTriggers();
 }
 
-bool PhysicsWorld::Usable(const Collider2D* c) const {
+bool PhysicsWorld::Usable(const Collider* c) const {
   return c->IsAlive() && c->GetEntity().IsAlive() && c->IsActiveAndEnabled();
 }
 
-bool PhysicsWorld::Moves(const Collider2D* c) const {
+bool PhysicsWorld::Moves(const Collider* c) const {
   return c->_fixtureBody && c->_fixtureBody->GetType() != b2_staticBody;
 }
 
-void PhysicsWorld::AddBody(Rigidbody2D* body) {
+void PhysicsWorld::AddBody(PhysicsBody* body) {
   if (std::find(_bodies.begin(), _bodies.end(), body) != _bodies.end()) return;
   _bodies.push_back(body);
   body->CreateBody();
-  for (Collider2D* c : _colliders) c->_shapeDirty = true;  // some may belong to it now
+  for (Collider* c : _colliders) c->_shapeDirty = true;  // some may belong to it now
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
+void PhysicsWorld::RemoveBody(PhysicsBody* body) {
   auto it = std::find(_bodies.begin(), _bodies.end(), body);
   if (it != _bodies.end()) _bodies.erase(it);
   DetachAll(body);
   body->DestroyBody();
-  for (Collider2D* c : _colliders) c->_shapeDirty = true;
+  for (Collider* c : _colliders) c->_shapeDirty = true;
 }
 
-void PhysicsWorld::DetachAll(Rigidbody2D* body) {
+void PhysicsWorld::DetachAll(PhysicsBody* body) {
   if (!body->_body) return;
-  for (Collider2D* c : _colliders)
+  for (Collider* c : _colliders)
     if (c->_fixtureBody == body->_body) {
       // The fixture goes with the body; forget it without touching it.
       c->_fixture = nullptr;
@@ -83,19 +83,19 @@ void PhysicsWorld::DetachAll(Rigidbody2D* body) {
     }
 }
 
-void PhysicsWorld::AddCollider(Collider2D* c) {
+void PhysicsWorld::AddCollider(Collider* c) {
   if (std::find(_colliders.begin(), _colliders.end(), c) == _colliders.end()) _colliders.push_back(c);
   c->_shapeDirty = true;
   c->_checkedVersion = ~0ull;
 }
 
-void PhysicsWorld::DestroyFixture(Collider2D* c) {
+void PhysicsWorld::DestroyFixture(Collider* c) {
   if (c->_fixture && c->_fixtureBody) c->_fixtureBody->DestroyFixture(c->_fixture);
   c->_fixture = nullptr;
   c->_fixtureBody = nullptr;
 }
 
-void PhysicsWorld::RemoveCollider(Collider2D* c, bool sendExits) {
+void PhysicsWorld::RemoveCollider(Collider* c, bool sendExits) {
   auto it = std::find(_colliders.begin(), _colliders.end(), c);
   if (it != _colliders.end()) _colliders.erase(it);
   DestroyFixture(c);
@@ -115,13 +115,13 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool sendExits) {
   if (sendExits) Deliver(exits);
 }
 
-void PhysicsWorld::Destructed(Collider2D* c) {
+void PhysicsWorld::Destructed(Collider* c) {
   RemoveCollider(c, false);
   _constructed.erase(c);
 }
 
 void PhysicsWorld::SyncBeforeStep() {
-  for (Rigidbody2D* rb : _bodies) {
+  for (PhysicsBody* rb : _bodies) {
     if (!rb->_body) continue;
     const Transform& t = rb->GetTransform();
     if (t.Version() == rb->_syncedVersion) continue;
@@ -133,12 +133,12 @@ void PhysicsWorld::SyncBeforeStep() {
     rb->_syncedVersion = t.Version();
     rb->_syncedAngle = angle;
   }
-  for (Collider2D* c : _colliders) SyncCollider(c);
+  for (Collider* c : _colliders) SyncCollider(c);
 }
 
-void PhysicsWorld::SyncCollider(Collider2D* c) {
+void PhysicsWorld::SyncCollider(Collider* c) {
   if (!Usable(c)) return;
-  Rigidbody2D* rb = c->AttachedRigidbody();
+  PhysicsBody* rb = c->AttachedBody();
   b2Body* body = (rb && rb->_body) ? rb->_body : nullptr;
   const Transform& t = c->GetTransform();
   const unsigned long long version = t.Version();
@@ -163,20 +163,20 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
   }
   c->_attached = body == c->_ownBody ? nullptr : rb;
   if (version == c->_checkedVersion && !c->_shapeDirty && c->_fixture && c->_fixtureBody == body &&
-      c->_builtTrigger == c->isTrigger)
+      c->_builtTrigger == c->trigger)
     return;
 
   // The shape in the body's frame.
-  const Collider2D::Shape world = c->WorldShape();
+  const Collider::Shape world = c->WorldShape();
   const b2Vec2 bp = body->GetPosition();
   const float ba = body->GetAngle();
   const float cs = std::cos(-ba), sn = std::sin(-ba);
   const Vec2 d = world.center - Vec2(bp.x, bp.y);
-  Collider2D::Shape local = world;
+  Collider::Shape local = world;
   local.center = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
   local.angle = world.angle * kDegToRad - ba;
   c->_checkedVersion = version;
-  if (c->_fixture && c->_fixtureBody == body && c->_builtTrigger == c->isTrigger && !c->_shapeDirty &&
+  if (c->_fixture && c->_fixtureBody == body && c->_builtTrigger == c->trigger && !c->_shapeDirty &&
       local.circle == c->_builtShape.circle && Close(local.center, c->_builtShape.center) &&
       Close(local.half, c->_builtShape.half) && std::fabs(local.angle - c->_builtShape.angle) < 1e-5f)
     return;
@@ -194,19 +194,19 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
                  b2Vec2(local.center.x, local.center.y), local.angle);
     def.shape = &box;
   }
-  def.isSensor = c->isTrigger;
+  def.isSensor = c->trigger;
   def.density = 1;
   def.friction = 0.4f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
   c->_fixture = body->CreateFixture(&def);
   c->_fixtureBody = body;
   c->_builtShape = local;
-  c->_builtTrigger = c->isTrigger;
+  c->_builtTrigger = c->trigger;
   c->_shapeDirty = false;
 }
 
 void PhysicsWorld::SyncAfterStep() {
-  for (Rigidbody2D* rb : _bodies) {
+  for (PhysicsBody* rb : _bodies) {
     b2Body* b = rb->_body;
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     Transform& t = rb->GetTransform();
@@ -232,19 +232,19 @@ void PhysicsWorld::UpdateTriggers() {
   };
   std::map<PairKey, Pair> now;
   Query query;
-  for (Collider2D* t : _colliders) {
-    if (!t->isTrigger || !t->_fixture || !Usable(t)) continue;
+  for (Collider* t : _colliders) {
+    if (!t->trigger || !t->_fixture || !Usable(t)) continue;
     query.found.clear();
     _world.QueryAABB(&query, t->_fixture->GetAABB(0));
     for (b2Fixture* f : query.found) {
-      auto* o = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+      auto* o = reinterpret_cast<Collider*>(f->GetUserData().pointer);
       if (!o || o == t || o->_fixture != f || !Usable(o)) continue;
       if (f->GetBody() == t->_fixture->GetBody()) continue;  // parts of one body
-      if (!Moves(t) && !Moves(o)) continue;  // two things that never move never meet
+      if (!Moves(t) && !Moves(o)) continue;                  // two things that never move never meet
       const PairKey key{std::min(t->_id, o->_id), std::max(t->_id, o->_id)};
       if (now.count(key)) continue;
-      if (!b2TestOverlap(t->_fixture->GetShape(), 0, f->GetShape(), 0,
-                         t->_fixture->GetBody()->GetTransform(), f->GetBody()->GetTransform()))
+      if (!b2TestOverlap(t->_fixture->GetShape(), 0, f->GetShape(), 0, t->_fixture->GetBody()->GetTransform(),
+                         f->GetBody()->GetTransform()))
         continue;
       now[key] = t->_id < o->_id ? Pair{t, o} : Pair{o, t};
     }
@@ -275,7 +275,7 @@ void PhysicsWorld::Deliver(const std::vector<Notice>& notices) {
   }
 }
 
-void PhysicsWorld::Tell(Collider2D* to, Collider2D* other, bool enter) {
+void PhysicsWorld::Tell(Collider* to, Collider* other, bool enter) {
   std::vector<Handle<Component>> listeners;
   for (Component* c : to->GetEntity().GetComponents<Component>())
     if (dynamic_cast<TriggerListener*>(c)) listeners.emplace_back(c);
@@ -290,11 +290,11 @@ void PhysicsWorld::Tell(Collider2D* to, Collider2D* other, bool enter) {
       else
         l->OnTriggerExit(*other);
     } catch (const std::exception& e) {
-      Log::Error(std::string("[Physics2D] ") + (enter ? "OnTriggerEnter" : "OnTriggerExit") +
-                     " failed: " + e.what(),
-                 c->DisplayName());
+      Log::Error(
+          std::string("[Physics] ") + (enter ? "OnTriggerEnter" : "OnTriggerExit") + " failed: " + e.what(),
+          c->DisplayName());
     } catch (...) {
-      Log::Error(std::string("[Physics2D] ") + (enter ? "OnTriggerEnter" : "OnTriggerExit") + " failed",
+      Log::Error(std::string("[Physics] ") + (enter ? "OnTriggerEnter" : "OnTriggerExit") + " failed",
                  c->DisplayName());
     }
   }

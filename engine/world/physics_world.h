@@ -12,8 +12,8 @@
 
 namespace engine {
 
-class Collider2D;
-class Rigidbody2D;
+class Collider;
+class PhysicsBody;
 
 class PhysicsWorld {
  public:
@@ -22,17 +22,17 @@ class PhysicsWorld {
   b2World& World() { return _world; }
   void Step(float seconds);
 
-  void AddBody(Rigidbody2D* body);
-  void RemoveBody(Rigidbody2D* body);
-  void AddCollider(Collider2D* collider);
+  void AddBody(PhysicsBody* body);
+  void RemoveBody(PhysicsBody* body);
+  void AddCollider(Collider* collider);
   // With sendExits the collider's current overlaps end now and are reported.
-  void RemoveCollider(Collider2D* collider, bool sendExits);
-  void Constructed(Collider2D* collider) { _constructed.insert(collider); }
-  void Destructed(Collider2D* collider);
+  void RemoveCollider(Collider* collider, bool sendExits);
+  void Constructed(Collider* collider) { _constructed.insert(collider); }
+  void Destructed(Collider* collider);
   // The body's fixtures are about to go with it.
-  void DetachAll(Rigidbody2D* body);
+  void DetachAll(PhysicsBody* body);
 
-  const std::vector<Collider2D*>& Colliders() const { return _colliders; }
+  const std::vector<Collider*>& Colliders() const { return _colliders; }
   std::uint64_t NextId() { return ++_lastId; }
 
  private:
@@ -40,29 +40,29 @@ class PhysicsWorld {
   void SyncBeforeStep();
   void SyncAfterStep();
   void UpdateTriggers();
-  void SyncCollider(Collider2D* c);
-  void DestroyFixture(Collider2D* c);
-  bool Usable(const Collider2D* c) const;
-  bool Moves(const Collider2D* c) const;
+  void SyncCollider(Collider* c);
+  void DestroyFixture(Collider* c);
+  bool Usable(const Collider* c) const;
+  bool Moves(const Collider* c) const;
 
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   struct Pair {
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
   };
   struct Notice {
     bool enter = false;
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     PairKey key;
   };
   void Deliver(const std::vector<Notice>& notices);
-  void Tell(Collider2D* to, Collider2D* other, bool enter);
+  void Tell(Collider* to, Collider* other, bool enter);
 
   b2World _world;
-  std::vector<Rigidbody2D*> _bodies;
-  std::vector<Collider2D*> _colliders;
-  std::unordered_set<Collider2D*> _constructed;  // memory that may still be touched
+  std::vector<PhysicsBody*> _bodies;
+  std::vector<Collider*> _colliders;
+  std::unordered_set<Collider*> _constructed;  // memory that may still be touched
   std::map<PairKey, Pair> _pairs;
   std::uint64_t _lastId = 0;
   int _hook = 0;

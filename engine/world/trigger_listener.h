@@ -5,13 +5,13 @@
 // disabled, deactivated or destroyed while overlapping sends its exits as it goes.
 namespace engine {
 
-class Collider2D;
+class Collider;
 
 class TriggerListener {
  public:
   virtual ~TriggerListener() = default;
-  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit(Collider2D& /*other*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 };
 
 }  // namespace engine

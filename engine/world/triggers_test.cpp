@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/scene/registry.h"
-#include "engine/world/testing/world_fixture.h"
 #include "engine/scene/time.h"
-#include "engine/world/collider2d.h"
-#include "engine/world/physics2d.h"
-#include "engine/world/rigidbody2d.h"
+#include "engine/world/collider.h"
+#include "engine/world/physics.h"
+#include "engine/world/physics_body.h"
+#include "engine/world/testing/world_fixture.h"
 #include "engine/world/trigger_listener.h"
 
 namespace engine {
@@ -22,10 +22,10 @@ std::vector<std::string>* gHeard = nullptr;
 // Writes "Own<Other" for an enter and "Own>Other" for an exit.
 class TriggerRecorder : public Component, public TriggerListener {
  public:
-  void OnTriggerEnter(Collider2D& other) override {
+  void OnTriggerEnter(Collider& other) override {
     if (gHeard) gHeard->push_back(GetEntity().Name() + "<" + other.GetEntity().Name());
   }
-  void OnTriggerExit(Collider2D& other) override {
+  void OnTriggerExit(Collider& other) override {
     if (gHeard) gHeard->push_back(GetEntity().Name() + ">" + other.GetEntity().Name());
   }
 };
@@ -43,19 +43,19 @@ class TriggersTest : public testing::WorldTest {
   // A static trigger box 2 x 2 at the origin.
   Entity* Zone() {
     Entity* e = Make("Zone");
-    e->AddComponent<BoxCollider2D>()->size = {2, 2};
-    e->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    e->AddComponent<RectCollider>()->size = {2, 2};
+    e->GetComponent<RectCollider>()->SetTrigger(true);
     e->AddComponent<TriggerRecorder>();
     return e;
   }
   // A body with a small box at (x, 0); kinematic so that only we move it.
-  Entity* Mover(const std::string& name, float x, BodyType type = BodyType::Kinematic) {
+  Entity* Mover(const std::string& name, float x, BodyKind type = BodyKind::Kinematic) {
     Entity* e = Make(name);
     e->GetTransform().SetPosition({x, 0, 0});
-    auto* rb = e->AddComponent<Rigidbody2D>();
-    rb->SetBodyType(type);
+    auto* rb = e->AddComponent<PhysicsBody>();
+    rb->SetKind(type);
     rb->SetGravityScale(0);
-    e->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+    e->AddComponent<RectCollider>()->size = {0.5f, 0.5f};
     e->AddComponent<TriggerRecorder>();
     return e;
   }
@@ -83,7 +83,7 @@ TEST_F(TriggersTest, EnterAndExitTable) {
       {"staying inside reports nothing more", [](TriggersTest& t, Entity*, Entity*) { t.Frames(10); }, {}},
       {"collider disabled inside: exit at once",
        [](TriggersTest& t, Entity*, Entity* m) {
-         m->GetComponent<BoxCollider2D>()->SetEnabled(false);
+         m->GetComponent<RectCollider>()->SetEnabled(false);
          t.heard.push_back("|");
          t.Frames(2);
        },
@@ -102,14 +102,14 @@ TEST_F(TriggersTest, EnterAndExitTable) {
        {"Zone>Mover"}},
       {"collider disabled and enabled again: exit then a new enter",
        [](TriggersTest& t, Entity*, Entity* m) {
-         m->GetComponent<BoxCollider2D>()->SetEnabled(false);
-         m->GetComponent<BoxCollider2D>()->SetEnabled(true);
+         m->GetComponent<RectCollider>()->SetEnabled(false);
+         m->GetComponent<RectCollider>()->SetEnabled(true);
          t.Frames(2);
        },
        {"Zone>Mover", "Mover>Zone", "Zone<Mover", "Mover<Zone"}},
       {"the trigger itself switched off",
        [](TriggersTest& t, Entity* z, Entity*) {
-         z->GetComponent<BoxCollider2D>()->SetEnabled(false);
+         z->GetComponent<RectCollider>()->SetEnabled(false);
          t.Frames(2);
        },
        {"Zone>Mover", "Mover>Zone"}},
@@ -135,16 +135,16 @@ TEST_F(TriggersTest, WhichPairsMeet) {
   struct Case {
     std::string name;
     bool moverHasBody;
-    BodyType type;
+    BodyKind type;
     bool moverIsTrigger;
     bool expectEnter;
   };
   const std::vector<Case> cases = {
-      {"kinematic body", true, BodyType::Kinematic, false, true},
-      {"dynamic body", true, BodyType::Dynamic, false, true},
-      {"trigger on a body meets a trigger", true, BodyType::Kinematic, true, true},
-      {"static body never meets a static trigger", true, BodyType::Static, false, false},
-      {"collider without a body never meets a static trigger", false, BodyType::Static, false, false},
+      {"kinematic body", true, BodyKind::Kinematic, false, true},
+      {"dynamic body", true, BodyKind::Dynamic, false, true},
+      {"trigger on a body meets a trigger", true, BodyKind::Kinematic, true, true},
+      {"static body never meets a static trigger", true, BodyKind::Static, false, false},
+      {"collider without a body never meets a static trigger", false, BodyKind::Static, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,12 +154,12 @@ TEST_F(TriggersTest, WhichPairsMeet) {
     Entity* m = Make("Mover");
     m->GetTransform().SetPosition({0.5f, 0, 0});
     if (c.moverHasBody) {
-      auto* rb = m->AddComponent<Rigidbody2D>();
-      rb->SetBodyType(c.type);
+      auto* rb = m->AddComponent<PhysicsBody>();
+      rb->SetKind(c.type);
       rb->SetGravityScale(0);
     }
-    m->AddComponent<CircleCollider2D>()->radius = 0.25f;
-    m->GetComponent<CircleCollider2D>()->SetTrigger(c.moverIsTrigger);
+    m->AddComponent<CircleCollider>()->radius = 0.25f;
+    m->GetComponent<CircleCollider>()->SetTrigger(c.moverIsTrigger);
     Step(3);
     EXPECT_EQ(!heard.empty(), c.expectEnter) << ::testing::PrintToString(heard);
   }
@@ -169,8 +169,8 @@ TEST_F(TriggersTest, BodyFallsThroughAZoneOnItsOwn) {
   Entity* zone = Zone();
   zone->GetTransform().SetPosition({0, -3, 0});
   Entity* ball = Make("Ball");
-  ball->AddComponent<Rigidbody2D>();
-  ball->AddComponent<CircleCollider2D>()->radius = 0.2f;
+  ball->AddComponent<PhysicsBody>();
+  ball->AddComponent<CircleCollider>()->radius = 0.2f;
   Step(120);  // two seconds of falling: about 20 units
   EXPECT_EQ(heard, (std::vector<std::string>{"Zone<Ball", "Zone>Ball"}));
   EXPECT_LT(ball->GetTransform().Position().y, -10);
@@ -179,7 +179,7 @@ TEST_F(TriggersTest, BodyFallsThroughAZoneOnItsOwn) {
 // A listener that destroys what entered: the exit still arrives once, as the object goes.
 class Destroyer : public Component, public TriggerListener {
  public:
-  void OnTriggerEnter(Collider2D& other) override { Destroy(&other.GetEntity()); }
+  void OnTriggerEnter(Collider& other) override { Destroy(&other.GetEntity()); }
 };
 
 TEST_F(TriggersTest, ListenerDestroyingTheVisitorStillGetsOneExit) {

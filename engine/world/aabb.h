@@ -6,21 +6,21 @@
 
 namespace engine {
 
-struct Bounds {
+struct Aabb {
   Vec3 center;
-  Vec3 extents;  // half the size on each axis
+  Vec3 halfSize;  // half the size on each axis
 
-  static Bounds FromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
-  Vec3 Min() const { return center - extents; }
-  Vec3 Max() const { return center + extents; }
-  Vec3 Size() const { return extents * 2.0f; }
+  static Aabb FromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+  Vec3 Min() const { return center - halfSize; }
+  Vec3 Max() const { return center + halfSize; }
+  Vec3 Size() const { return halfSize * 2.0f; }
   bool Contains2D(Vec2 p) const {
-    return p.x >= center.x - extents.x && p.x <= center.x + extents.x &&
-           p.y >= center.y - extents.y && p.y <= center.y + extents.y;
+    return p.x >= center.x - halfSize.x && p.x <= center.x + halfSize.x && p.y >= center.y - halfSize.y &&
+           p.y <= center.y + halfSize.y;
   }
-  bool Overlaps2D(const Bounds& o) const {
-    return std::abs(center.x - o.center.x) <= extents.x + o.extents.x &&
-           std::abs(center.y - o.center.y) <= extents.y + o.extents.y;
+  bool Overlaps2D(const Aabb& o) const {
+    return std::abs(center.x - o.center.x) <= halfSize.x + o.halfSize.x &&
+           std::abs(center.y - o.center.y) <= halfSize.y + o.halfSize.y;
   }
   void Encapsulate(Vec3 p) {
     Vec3 lo = Min(), hi = Max();
@@ -28,7 +28,7 @@ struct Bounds {
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     *this = FromMinMax(lo, hi);
   }
-  bool operator==(const Bounds&) const = default;
+  bool operator==(const Aabb&) const = default;
 };
 
 // A half-line: where a screen point looks into the world.

@@ -1,4 +1,4 @@
-#include "engine/world/rigidbody2d.h"
+#include "engine/world/physics_body.h"
 
 #include <cmath>
 
@@ -9,14 +9,17 @@
 
 namespace engine {
 
-NMT_REGISTER_COMPONENT(Rigidbody2D);
+NMT_REGISTER_COMPONENT(PhysicsBody);
 
 namespace {
-b2BodyType ToBox2D(BodyType t) {
+b2BodyType ToBox2D(BodyKind t) {
   switch (t) {
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Dynamic: break;
+    case BodyKind::Kinematic:
+      return b2_kinematicBody;
+    case BodyKind::Static:
+      return b2_staticBody;
+    case BodyKind::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -27,29 +30,29 @@ float AngleOf(const Quat& q) {
 }
 }  // namespace
 
-void Rigidbody2D::DescribeFields(FieldList<Rigidbody2D>& f) {
-  f.Field("bodyType", &Rigidbody2D::bodyType)
-      .Field("gravityScale", &Rigidbody2D::gravityScale)
-      .Field("freezeRotation", &Rigidbody2D::freezeRotation);
+void PhysicsBody::DescribeFields(FieldList<PhysicsBody>& f) {
+  f.Field("kind", &PhysicsBody::kind)
+      .Field("gravityScale", &PhysicsBody::gravityScale)
+      .Field("fixedRotation", &PhysicsBody::fixedRotation);
 }
 
-Rigidbody2D::~Rigidbody2D() {
+PhysicsBody::~PhysicsBody() {
   if (_body) PhysicsWorld::Get().RemoveBody(this);
 }
 
-void Rigidbody2D::OnEnable() { PhysicsWorld::Get().AddBody(this); }
-void Rigidbody2D::OnDisable() { PhysicsWorld::Get().RemoveBody(this); }
+void PhysicsBody::OnEnable() { PhysicsWorld::Get().AddBody(this); }
+void PhysicsBody::OnDisable() { PhysicsWorld::Get().RemoveBody(this); }
 
-void Rigidbody2D::CreateBody() {
+void PhysicsBody::CreateBody() {
   if (_body) return;
   const Transform& t = GetTransform();
   const Vec3 p = t.Position();
   b2BodyDef def;
-  def.type = ToBox2D(bodyType);
+  def.type = ToBox2D(kind);
   def.position.Set(p.x, p.y);
   def.angle = AngleOf(t.Rotation());
   def.gravityScale = gravityScale;
-  def.fixedRotation = freezeRotation;
+  def.fixedRotation = fixedRotation;
   def.linearVelocity.Set(_velocity.x, _velocity.y);
   def.angularVelocity = _angularVelocity * kDegToRad;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -58,7 +61,7 @@ void Rigidbody2D::CreateBody() {
   _syncedAngle = def.angle;
 }
 
-void Rigidbody2D::DestroyBody() {
+void PhysicsBody::DestroyBody() {
   if (!_body) return;
   _velocity = Velocity();
   _angularVelocity = AngularVelocity();
@@ -66,12 +69,12 @@ void Rigidbody2D::DestroyBody() {
   _body = nullptr;
 }
 
-Vec2 Rigidbody2D::Position() const {
+Vec2 PhysicsBody::Position() const {
   if (_body) return {_body->GetPosition().x, _body->GetPosition().y};
   return GetTransform().Position().xy();
 }
 
-void Rigidbody2D::SetPosition(Vec2 position) {
+void PhysicsBody::SetPosition(Vec2 position) {
   Transform& t = GetTransform();
   const Vec3 now = t.Position();
   t.SetPosition({position.x, position.y, now.z});
@@ -81,12 +84,12 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   }
 }
 
-float Rigidbody2D::Rotation() const {
+float PhysicsBody::Rotation() const {
   if (_body) return _body->GetAngle() * kRadToDeg;
   return AngleOf(GetTransform().Rotation()) * kRadToDeg;
 }
 
-void Rigidbody2D::SetRotation(float degrees) {
+void PhysicsBody::SetRotation(float degrees) {
   Transform& t = GetTransform();
   t.SetRotation(Quat::AxisAngle({0, 0, 1}, degrees));
   if (_body) {
@@ -96,38 +99,38 @@ void Rigidbody2D::SetRotation(float degrees) {
   }
 }
 
-Vec2 Rigidbody2D::Velocity() const {
+Vec2 PhysicsBody::Velocity() const {
   if (_body) return {_body->GetLinearVelocity().x, _body->GetLinearVelocity().y};
   return _velocity;
 }
 
-void Rigidbody2D::SetVelocity(Vec2 velocity) {
+void PhysicsBody::SetVelocity(Vec2 velocity) {
   _velocity = velocity;
   if (_body) _body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
-float Rigidbody2D::AngularVelocity() const {
+float PhysicsBody::AngularVelocity() const {
   if (_body) return _body->GetAngularVelocity() * kRadToDeg;
   return _angularVelocity;
 }
 
-void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+void PhysicsBody::SetAngularVelocity(float degreesPerSecond) {
   _angularVelocity = degreesPerSecond;
   if (_body) _body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
-void Rigidbody2D::WakeUp() {
+void PhysicsBody::WakeUp() {
   if (_body) _body->SetAwake(true);
 }
 
-bool Rigidbody2D::IsAwake() const { return _body && _body->IsAwake(); }
+bool PhysicsBody::IsAwake() const { return _body && _body->IsAwake(); }
 
-void Rigidbody2D::SetBodyType(BodyType type) {
-  bodyType = type;
+void PhysicsBody::SetKind(BodyKind type) {
+  kind = type;
   if (_body) _body->SetType(ToBox2D(type));
 }
 
-void Rigidbody2D::SetGravityScale(float scale) {
+void PhysicsBody::SetGravityScale(float scale) {
   gravityScale = scale;
   if (_body) _body->SetGravityScale(scale);
 }

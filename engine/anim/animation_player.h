@@ -4,7 +4,7 @@
 // (bindable methods of the object's components). It advances every frame by the scaled frame
 // time times `speed`; Update advances it by hand.
 //
-// Play takes effect at the next advance (Update(0) applies it at once), as a state machine
+// Play takes effect at the next advance (Advance(0) applies it at once), as a state machine
 // changes state only when it runs.
 #include <cstdint>
 #include <map>
@@ -23,7 +23,7 @@ namespace engine {
 
 class Entity;
 
-struct AnimatorStateInfo {
+struct StateInfo {
   int shortNameHash = 0;
   float normalizedTime = 0;  // 1 per pass through the clip; keeps growing past 1
   float length = 0;          // the clip's length in seconds
@@ -32,22 +32,22 @@ struct AnimatorStateInfo {
   bool IsName(std::string_view name) const;
 };
 
-struct AnimatorClipInfo {
+struct PlayingClip {
   std::shared_ptr<const AnimationClip> clip;
   float weight = 1;
 };
 
-class Animator : public Component {
+class AnimationPlayer : public Component {
  public:
-  std::shared_ptr<const AnimationStateMachine> stateMachine;
+  std::shared_ptr<const StateMachine> stateMachine;
   float speed = 1;
 
-  static void DescribeFields(FieldList<Animator>& f);
-  static void DescribeMethods(MethodList<Animator>& m);
-  ~Animator() override;
+  static void DescribeFields(FieldList<AnimationPlayer>& f);
+  static void DescribeMethods(MethodList<AnimationPlayer>& m);
+  ~AnimationPlayer() override;
 
-  // The short-name hash of a state name, as AnimatorStateInfo::shortNameHash holds it.
-  static int StringToHash(std::string_view name);
+  // The short-name hash of a state name, as StateInfo::shortNameHash holds it.
+  static int NameHash(std::string_view name);
 
   // ---- parameters (unknown names log a warning and do nothing) ----
   void SetFloat(std::string_view name, float value);
@@ -61,15 +61,15 @@ class Animator : public Component {
   // ---- states ----
   void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0);
   void Play(int shortNameHash, int layer = 0, float normalizedTime = 0);
-  AnimatorStateInfo GetCurrentStateInfo(int layer) const;
-  AnimatorStateInfo GetNextStateInfo(int layer) const;  // the state a transition leads to
-  std::vector<AnimatorClipInfo> GetCurrentClips(int layer) const;
-  bool IsInTransition(int layer) const;
+  StateInfo CurrentState(int layer) const;
+  StateInfo NextState(int layer) const;  // the state a transition leads to
+  std::vector<PlayingClip> PlayingClips(int layer) const;
+  bool InTransition(int layer) const;
   int LayerCount() const;
   // Back to the default state of every layer and the parameters' defaults.
-  void Rebind();
+  void ResetToDefault();
   // Advances by `seconds` (times `speed`); 0 applies a pending Play and the pose at once.
-  void Update(float seconds);
+  void Advance(float seconds);
   float GetSpeed() const { return speed; }
   void SetSpeed(float s) { speed = s; }
 
@@ -84,11 +84,11 @@ class Animator : public Component {
     bool b = false;
   };
   struct StateRun {
-    const AnimationState* state = nullptr;
+    const StateSpec* state = nullptr;
     std::vector<std::unique_ptr<StateBehaviour>> behaviours;
   };
   struct LayerRun {
-    const AnimationLayer* layer = nullptr;
+    const LayerSpec* layer = nullptr;
     std::vector<StateRun> states;
     int current = -1;
     float time = 0;  // seconds in the current state
@@ -111,10 +111,10 @@ class Animator : public Component {
   const Param* FindParam(std::string_view name) const;
   int FindState(const LayerRun& l, int hash) const;
   float StateLength(const LayerRun& l, int state) const;
-  AnimatorStateInfo Info(const LayerRun& l, int state, float time) const;
+  StateInfo Info(const LayerRun& l, int state, float time) const;
   bool Conditions(const StateTransition& t) const;
   void ConsumeTriggers(const StateTransition& t);
-  bool Advance(LayerRun& l, int layer, float dt);
+  bool AdvanceLayer(LayerRun& l, int layer, float dt);
   bool TryTransitions(LayerRun& l, int layer, float prevNormalized);
   void StartTransition(LayerRun& l, int layer, const StateTransition& t, int target);
   bool Enter(LayerRun& l, int layer, int state);
@@ -127,7 +127,7 @@ class Animator : public Component {
 
   std::vector<Param> _params;
   std::vector<LayerRun> _layers;
-  const AnimationStateMachine* _built = nullptr;
+  const StateMachine* _built = nullptr;
   bool _updating = false;
   bool _startedActive = false;
 };

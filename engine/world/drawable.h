@@ -1,29 +1,29 @@
 #pragma once
 // Something that draws into the world: sprites and lines. Renderers draw in the world pass in
-// ascending sortingOrder, and with equal orders the farther one (greater z) first.
+// ascending drawOrder, and with equal orders the farther one (greater z) first.
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/world/bounds.h"
+#include "engine/world/aabb.h"
 
 namespace engine {
 
 class Camera;
 class Painter;
 
-class Renderer : public Component {
+class Drawable : public Component {
  public:
-  int sortingOrder = 0;
-  ~Renderer() override;
+  int drawOrder = 0;
+  ~Drawable() override;
 
-  virtual Bounds GetBounds() const = 0;
+  virtual Aabb WorldBounds() const = 0;
   // Enabled on an active object, with something to show, and inside the view of an enabled
   // camera as things stand now.
   bool IsVisible() const;
   virtual void Draw(Painter& painter, const Camera& camera) const = 0;
 
   // Every enabled renderer, in the order they were enabled.
-  static const std::vector<Renderer*>& AllEnabled();
+  static const std::vector<Drawable*>& AllEnabled();
 
  protected:
   friend class WorldDrawing;

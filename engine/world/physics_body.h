@@ -12,16 +12,16 @@ class b2Body;
 
 namespace engine {
 
-enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
+enum class BodyKind { Dynamic = 0, Kinematic = 1, Static = 2 };
 
-class Rigidbody2D : public Component {
+class PhysicsBody : public Component {
  public:
-  BodyType bodyType = BodyType::Dynamic;
+  BodyKind kind = BodyKind::Dynamic;
   float gravityScale = 1;
-  bool freezeRotation = false;
+  bool fixedRotation = false;
 
-  static void DescribeFields(FieldList<Rigidbody2D>& f);
-  ~Rigidbody2D() override;
+  static void DescribeFields(FieldList<PhysicsBody>& f);
+  ~PhysicsBody() override;
 
   Vec2 Position() const;
   // Moves the body and its object at once (no sweep: it is placed, not pushed).
@@ -34,7 +34,7 @@ class Rigidbody2D : public Component {
   void SetAngularVelocity(float degreesPerSecond);
   void WakeUp();
   bool IsAwake() const;
-  void SetBodyType(BodyType type);
+  void SetKind(BodyKind type);
   void SetGravityScale(float scale);
 
   b2Body* NativeBody() const { return _body; }
@@ -48,7 +48,7 @@ class Rigidbody2D : public Component {
   void CreateBody();
   void DestroyBody();
   b2Body* _body = nullptr;
-  Vec2 _velocity;            // kept while there is no body
+  Vec2 _velocity;  // kept while there is no body
   float _angularVelocity = 0;
   unsigned long long _syncedVersion = ~0ull;
   float _syncedAngle = 0;

@@ -11,14 +11,15 @@
 #include "engine/render/display.h"
 #include "engine/render/picture.h"
 #include "engine/world/camera.h"
-#include "engine/world/line_renderer.h"
-#include "engine/world/sprite_renderer.h"
+#include "engine/world/line_strip.h"
+#include "engine/world/sprite.h"
 #include "engine/world/testing/world_fixture.h"
 
 namespace engine {
 namespace {
 
-std::shared_ptr<const Picture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, float ppu) {
+std::shared_ptr<const Picture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                     float ppu) {
   std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
   for (std::size_t i = 0; i < px.size(); i += 4) {
     px[i] = r;
@@ -31,7 +32,7 @@ std::shared_ptr<const Picture> Solid(int w, int h, std::uint8_t r, std::uint8_t 
   return p;
 }
 
-class RenderersTest : public testing::WorldTest {
+class SpritesAndLinesTest : public testing::WorldTest {
  protected:
   Camera* MakeCamera(Vec3 at, float size) {
     Entity* e = Make("Camera");
@@ -43,43 +44,46 @@ class RenderersTest : public testing::WorldTest {
   }
 };
 
-TEST_F(RenderersTest, SpriteBoundsFollowPictureScaleAndFlip) {
+TEST_F(SpritesAndLinesTest, SpriteBoundsFollowPictureScaleAndFlip) {
   Entity* e = Make("Lamp");
-  auto* s = e->AddComponent<SpriteRenderer>();
+  auto* s = e->AddComponent<Sprite>();
   s->picture = Solid(200, 100, 255, 255, 255, 100);  // 2 x 1 units, pivot in the middle
   e->GetTransform().SetPosition({3, 1, 0});
-  Bounds b = s->GetBounds();
+  Aabb b = s->WorldBounds();
   EXPECT_NEAR(b.center.x, 3, 1e-5f);
-  EXPECT_NEAR(b.extents.x, 1, 1e-5f);
-  EXPECT_NEAR(b.extents.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(b.halfSize.x, 1, 1e-5f);
+  EXPECT_NEAR(b.halfSize.y, 0.5f, 1e-5f);
 
   auto* pic = const_cast<Picture*>(s->picture.get());
   pic->SetPivot({0, 0});  // bottom-left corner at the object
   e->GetTransform().SetLocalScale({2, 2, 1});
-  b = s->GetBounds();
+  b = s->WorldBounds();
   EXPECT_NEAR(b.Min().x, 3, 1e-5f);
   EXPECT_NEAR(b.Max().x, 7, 1e-5f);
   EXPECT_NEAR(b.Max().y, 3, 1e-5f);
   s->flipX = true;  // mirrored about the pivot
-  b = s->GetBounds();
+  b = s->WorldBounds();
   EXPECT_NEAR(b.Min().x, -1, 1e-5f);
   EXPECT_NEAR(b.Max().x, 3, 1e-5f);
 }
 
-TEST_F(RenderersTest, VisibleOnlyWhenShownInsideAnEnabledCameraView) {
+TEST_F(SpritesAndLinesTest, VisibleOnlyWhenShownInsideAnEnabledCameraView) {
   Entity* e = Make("Coin");
-  auto* s = e->AddComponent<SpriteRenderer>();
-  EXPECT_FALSE(s->IsVisible());  // no camera, no picture
+  auto* s = e->AddComponent<Sprite>();
+  EXPECT_FALSE(s->IsVisible());              // no camera, no picture
   Camera* cam = MakeCamera({0, 0, -10}, 5);  // 800 x 600: sees x in [-6.67, 6.67]
-  EXPECT_FALSE(s->IsVisible());  // nothing to show
+  EXPECT_FALSE(s->IsVisible());              // nothing to show
   s->picture = Solid(10, 10, 255, 0, 0, 10);
 
   struct Case {
     Vec3 at;
     bool visible;
   };
-  const std::vector<Case> cases = {{{0, 0, 0}, true}, {{7.1f, 0, 0}, true},  // its edge pokes in
-                                   {{7.2f, 0, 0}, false}, {{0, -5.6f, 0}, false}, {{0, 0, 50}, true}};
+  const std::vector<Case> cases = {{{0, 0, 0}, true},
+                                   {{7.1f, 0, 0}, true},  // its edge pokes in
+                                   {{7.2f, 0, 0}, false},
+                                   {{0, -5.6f, 0}, false},
+                                   {{0, 0, 50}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.at.x);
     e->GetTransform().SetPosition(c.at);
@@ -93,26 +97,26 @@ TEST_F(RenderersTest, VisibleOnlyWhenShownInsideAnEnabledCameraView) {
   EXPECT_FALSE(s->IsVisible());
 }
 
-TEST_F(RenderersTest, LinePointsWidthsAndBounds) {
+TEST_F(SpritesAndLinesTest, LinePointsWidthsAndBounds) {
   Entity* e = Make("Beam");
   e->GetTransform().SetPosition({10, 0, 0});
-  auto* l = e->AddComponent<LineRenderer>();
-  l->SetPositionCount(3);
-  l->SetPosition(0, {0, 0, 0});
-  l->SetPosition(1, {1, 0, 0});
-  l->SetPosition(2, {2, 2, 0});
-  l->SetPosition(7, {9, 9, 9});  // outside the list: ignored
+  auto* l = e->AddComponent<LineStrip>();
+  l->SetPointCount(3);
+  l->SetPoint(0, {0, 0, 0});
+  l->SetPoint(1, {1, 0, 0});
+  l->SetPoint(2, {2, 2, 0});
+  l->SetPoint(7, {9, 9, 9});  // outside the list: ignored
   l->SetWidth(0.2f, 0.6f);
   EXPECT_NEAR(l->WidthAt(1), 0.4f, 1e-6f);
-  Bounds b = l->GetBounds();
+  Aabb b = l->WorldBounds();
   EXPECT_NEAR(b.Max().x, 2.3f, 1e-5f);  // half the widest width around the points
-  l->useWorldSpace = false;
-  EXPECT_EQ(l->WorldPositions()[2], Vec3(12, 2, 0));
+  l->worldSpace = false;
+  EXPECT_EQ(l->WorldPoints()[2], Vec3(12, 2, 0));
   MakeCamera({0, 0, -10}, 5);
   EXPECT_FALSE(l->IsVisible());  // at x 10..12, out of view
-  l->useWorldSpace = true;
+  l->worldSpace = true;
   EXPECT_TRUE(l->IsVisible());
-  l->SetPositionCount(1);
+  l->SetPointCount(1);
   EXPECT_FALSE(l->IsVisible());  // one point draws nothing
 }
 
@@ -145,7 +149,7 @@ Display& SharedDisplay() {
   return *display;
 }
 
-TEST_F(RenderersTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
+TEST_F(SpritesAndLinesTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
   Display& display = SharedDisplay();
   ASSERT_TRUE(display.IsOpen());
   Input::SetScreenSize(display.Width(), display.Height());
@@ -154,17 +158,17 @@ TEST_F(RenderersTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
   cam->backgroundColor = Color(0, 0, 1);
 
   Entity* red = Make("Red");
-  auto* rs = red->AddComponent<SpriteRenderer>();
+  auto* rs = red->AddComponent<Sprite>();
   rs->picture = Solid(10, 10, 255, 0, 0, 10);  // 1 x 1 unit at the centre
-  rs->sortingOrder = 1;
+  rs->drawOrder = 1;
   Entity* green = Make("Green");
   green->GetTransform().SetPosition({0.5f, 0, 0});
-  auto* gs = green->AddComponent<SpriteRenderer>();
+  auto* gs = green->AddComponent<Sprite>();
   gs->picture = Solid(10, 10, 0, 255, 0, 10);  // overlaps, but sorted below the red one
   gs->color = Color(1, 1, 1, 1);
   Entity* line = Make("Line");
-  auto* l = line->AddComponent<LineRenderer>();
-  l->positions = {{-3, -2, 0}, {3, -2, 0}};
+  auto* l = line->AddComponent<LineStrip>();
+  l->points = {{-3, -2, 0}, {3, -2, 0}};
   l->SetWidth(0.4f, 0.4f);
   l->color = Color(1, 1, 1);
 

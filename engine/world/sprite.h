@@ -6,20 +6,20 @@
 #include "engine/render/picture.h"
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
-#include "engine/world/renderer.h"
+#include "engine/world/drawable.h"
 
 namespace engine {
 
-class SpriteRenderer : public Renderer {
+class Sprite : public Drawable {
  public:
   std::shared_ptr<const Picture> picture;
   Color color = Color::White();
   bool flipX = false;
   bool flipY = false;
 
-  static void DescribeFields(FieldList<SpriteRenderer>& f);
+  static void DescribeFields(FieldList<Sprite>& f);
 
-  Bounds GetBounds() const override;
+  Aabb WorldBounds() const override;
   void Draw(Painter& painter, const Camera& camera) const override;
   // The four corners in world space: bottom-left, bottom-right, top-right, top-left.
   void WorldCorners(Vec3 out[4]) const;

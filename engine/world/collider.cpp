@@ -1,4 +1,4 @@
-#include "engine/world/collider2d.h"
+#include "engine/world/collider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include "engine/scene/codecs.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/registry.h"
+#include "engine/world/physics_body.h"
 #include "engine/world/physics_world.h"
-#include "engine/world/rigidbody2d.h"
 
 namespace engine {
 
-NMT_REGISTER_COMPONENT(BoxCollider2D);
-NMT_REGISTER_COMPONENT(CircleCollider2D);
+NMT_REGISTER_COMPONENT(RectCollider);
+NMT_REGISTER_COMPONENT(CircleCollider);
 
 namespace {
 float AngleDegrees(const Quat& q) {
@@ -26,42 +26,42 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-void Collider2D::DescribeFields(FieldList<Collider2D>& f) {
-  f.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+void Collider::DescribeFields(FieldList<Collider>& f) {
+  f.Field("trigger", &Collider::trigger).Field("offset", &Collider::offset);
 }
 
-Collider2D::Collider2D() {
+Collider::Collider() {
   auto& world = PhysicsWorld::Get();
   _id = world.NextId();
   world.Constructed(this);
 }
 
-Collider2D::~Collider2D() { PhysicsWorld::Get().Destructed(this); }
+Collider::~Collider() { PhysicsWorld::Get().Destructed(this); }
 
-void Collider2D::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
-void Collider2D::OnDisable() { PhysicsWorld::Get().RemoveCollider(this, true); }
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+void Collider::OnDisable() { PhysicsWorld::Get().RemoveCollider(this, true); }
 
-int Collider2D::Layer() const { return GetEntity().Layer(); }
-bool Collider2D::CompareTag(std::string_view tag) const { return GetEntity().CompareTag(tag); }
+int Collider::Layer() const { return GetEntity().Layer(); }
+bool Collider::CompareTag(std::string_view tag) const { return GetEntity().CompareTag(tag); }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const {
+PhysicsBody* Collider::AttachedBody() const {
   for (const Entity* e = &GetEntity(); e; e = e->Parent())
-    if (auto* rb = e->GetComponent<Rigidbody2D>(); rb && rb->IsActiveAndEnabled()) return rb;
+    if (auto* rb = e->GetComponent<PhysicsBody>(); rb && rb->IsActiveAndEnabled()) return rb;
   return nullptr;
 }
 
-void Collider2D::SetTrigger(bool trigger) {
-  isTrigger = trigger;
+void Collider::SetTrigger(bool on) {
+  trigger = on;
   _shapeDirty = true;
 }
 
 // ---- box ----
 
-void BoxCollider2D::DescribeFields(FieldList<BoxCollider2D>& f) {
-  f.Base<Collider2D>().Field("size", &BoxCollider2D::size);
+void RectCollider::DescribeFields(FieldList<RectCollider>& f) {
+  f.Base<Collider>().Field("size", &RectCollider::size);
 }
 
-Collider2D::Shape BoxCollider2D::WorldShape() const {
+Collider::Shape RectCollider::WorldShape() const {
   const Transform& t = GetTransform();
   const Vec3 scale = t.LossyScale();
   Shape s;
@@ -71,16 +71,16 @@ Collider2D::Shape BoxCollider2D::WorldShape() const {
   return s;
 }
 
-Bounds BoxCollider2D::GetBounds() const {
+Aabb RectCollider::WorldBounds() const {
   const Shape s = WorldShape();
   const float c = std::fabs(std::cos(s.angle * kDegToRad)), n = std::fabs(std::sin(s.angle * kDegToRad));
-  Bounds b;
+  Aabb b;
   b.center = {s.center.x, s.center.y, GetTransform().Position().z};
-  b.extents = {c * s.half.x + n * s.half.y, n * s.half.x + c * s.half.y, 0};
+  b.halfSize = {c * s.half.x + n * s.half.y, n * s.half.x + c * s.half.y, 0};
   return b;
 }
 
-bool BoxCollider2D::OverlapPoint(Vec2 p) const {
+bool RectCollider::Contains(Vec2 p) const {
   const Shape s = WorldShape();
   const Vec2 local = Rotate(p - s.center, -s.angle);
   return std::fabs(local.x) <= s.half.x && std::fabs(local.y) <= s.half.y;
@@ -88,16 +88,16 @@ bool BoxCollider2D::OverlapPoint(Vec2 p) const {
 
 // ---- circle ----
 
-void CircleCollider2D::DescribeFields(FieldList<CircleCollider2D>& f) {
-  f.Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+void CircleCollider::DescribeFields(FieldList<CircleCollider>& f) {
+  f.Base<Collider>().Field("radius", &CircleCollider::radius);
 }
 
-float CircleCollider2D::WorldRadius() const {
+float CircleCollider::WorldRadius() const {
   const Vec3 scale = GetTransform().LossyScale();
   return std::fabs(radius) * std::max(std::fabs(scale.x), std::fabs(scale.y));
 }
 
-Collider2D::Shape CircleCollider2D::WorldShape() const {
+Collider::Shape CircleCollider::WorldShape() const {
   const Transform& t = GetTransform();
   Shape s;
   s.circle = true;
@@ -108,12 +108,12 @@ Collider2D::Shape CircleCollider2D::WorldShape() const {
   return s;
 }
 
-Bounds CircleCollider2D::GetBounds() const {
+Aabb CircleCollider::WorldBounds() const {
   const Shape s = WorldShape();
   return {{s.center.x, s.center.y, GetTransform().Position().z}, {s.half.x, s.half.x, 0}};
 }
 
-bool CircleCollider2D::OverlapPoint(Vec2 p) const {
+bool CircleCollider::Contains(Vec2 p) const {
   const Shape s = WorldShape();
   const Vec2 d = p - s.center;
   return d.Dot(d) <= s.half.x * s.half.x;

@@ -8,46 +8,47 @@
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
-#include "engine/world/bounds.h"
+#include "engine/world/aabb.h"
 
 class b2Body;
 class b2Fixture;
 
 namespace engine {
 
-class Rigidbody2D;
+class PhysicsBody;
 
-class Collider2D : public Component {
+class Collider : public Component {
  public:
-  bool isTrigger = false;
+  bool trigger = false;
   Vec2 offset;
 
-  static void DescribeFields(FieldList<Collider2D>& f);
-  ~Collider2D() override;
+  static void DescribeFields(FieldList<Collider>& f);
+  ~Collider() override;
 
   int Layer() const;
   bool CompareTag(std::string_view tag) const;
-  virtual Bounds GetBounds() const = 0;
-  virtual bool OverlapPoint(Vec2 worldPoint) const = 0;
+  virtual Aabb WorldBounds() const = 0;
+  virtual bool Contains(Vec2 worldPoint) const = 0;
   // The body this collider belongs to (on its object or the nearest ancestor), if any.
-  Rigidbody2D* AttachedRigidbody() const;
-  void SetTrigger(bool trigger);
+  PhysicsBody* AttachedBody() const;
+  void SetTrigger(bool on);
   // Call after changing the shape's fields from code so the physics world rebuilds it.
   void MarkShapeChanged() { _shapeDirty = true; }
 
  protected:
-  Collider2D();
+  Collider();
   void OnEnable() override;
   void OnDisable() override;
 
+  // Centre, half size (the radius in x for a circle) and angle: in world space and degrees as
+  // WorldShape gives it, in the body's frame and radians once built into the body.
   struct Shape {
     bool circle = false;
-    Vec2 center;  // in the body's frame
-    Vec2 half;    // box half size, or radius in x
-    float angle = 0;  // radians, in the body's frame
+    Vec2 center;
+    Vec2 half;
+    float angle = 0;
     bool operator==(const Shape&) const = default;
   };
-  // The shape in world space: centre, half size (or radius), angle in degrees.
   virtual Shape WorldShape() const = 0;
 
  private:
@@ -55,31 +56,31 @@ class Collider2D : public Component {
   std::uint64_t _id = 0;
   b2Fixture* _fixture = nullptr;
   b2Body* _fixtureBody = nullptr;
-  b2Body* _ownBody = nullptr;  // a static body of its own when no Rigidbody2D holds it
-  Rigidbody2D* _attached = nullptr;
+  b2Body* _ownBody = nullptr;  // a static body of its own when no PhysicsBody holds it
+  PhysicsBody* _attached = nullptr;
   Shape _builtShape;
   bool _builtTrigger = false;
   bool _shapeDirty = true;
   unsigned long long _checkedVersion = ~0ull;
 };
 
-class BoxCollider2D : public Collider2D {
+class RectCollider : public Collider {
  public:
   Vec2 size{1, 1};
-  static void DescribeFields(FieldList<BoxCollider2D>& f);
-  Bounds GetBounds() const override;
-  bool OverlapPoint(Vec2 worldPoint) const override;
+  static void DescribeFields(FieldList<RectCollider>& f);
+  Aabb WorldBounds() const override;
+  bool Contains(Vec2 worldPoint) const override;
 
  protected:
   Shape WorldShape() const override;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider : public Collider {
  public:
   float radius = 0.5f;
-  static void DescribeFields(FieldList<CircleCollider2D>& f);
-  Bounds GetBounds() const override;
-  bool OverlapPoint(Vec2 worldPoint) const override;
+  static void DescribeFields(FieldList<CircleCollider>& f);
+  Aabb WorldBounds() const override;
+  bool Contains(Vec2 worldPoint) const override;
   float WorldRadius() const;
 
  protected:

@@ -5,30 +5,29 @@
 #include <vector>
 
 #include "engine/scene/math.h"
-#include "engine/world/bounds.h"
+#include "engine/world/aabb.h"
 
 namespace engine {
 
-class Collider2D;
+class Collider;
 
 constexpr unsigned kAllLayers = ~0u;
 
-struct RayHit2D {
-  Collider2D* collider = nullptr;
+struct RayHit {
+  Collider* collider = nullptr;
   Vec3 point;
   float distance = 0;
   explicit operator bool() const { return collider != nullptr; }
 };
 
-class Physics2D {
+class Physics {
  public:
   // A collider that contains the point (a zero-length cast); when several do, the one nearest
   // to a camera looking along +z (lowest z), then the first enabled.
-  static Collider2D* OverlapPoint(Vec2 point, unsigned layerMask = kAllLayers);
-  static std::vector<Collider2D*> OverlapPointAll(Vec2 point, unsigned layerMask = kAllLayers);
+  static Collider* ColliderAt(Vec2 point, unsigned layerMask = kAllLayers);
+  static std::vector<Collider*> CollidersAt(Vec2 point, unsigned layerMask = kAllLayers);
   // The first collider the ray meets, each collider lying in the plane z = its object's z.
-  static RayHit2D GetRayIntersection(const Ray& ray, float maxDistance = 1e30f,
-                                     unsigned layerMask = kAllLayers);
+  static RayHit FirstHitAlong(const Ray& ray, float maxDistance = 1e30f, unsigned layerMask = kAllLayers);
 
   static Vec2 Gravity();
   static void SetGravity(Vec2 gravity);

@@ -1,6 +1,6 @@
 // The animator on the state machine and clips in testdata/: normalized time, transitions,
 // events, state behaviours, curves on properties, and the calls the game makes of it.
-#include "engine/anim/animator.h"
+#include "engine/anim/animation_player.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/anim/state_behaviour.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/registry.h"
-#include "engine/world/sprite_renderer.h"
+#include "engine/world/sprite.h"
 #include "engine/world/testing/world_fixture.h"
 
 namespace engine {
@@ -29,7 +29,9 @@ class AnimEventProbe : public Component {
   void Count(int n) { Note("Count " + std::to_string(n)); }
   void Ping() { Note("Ping"); }
   static void DescribeMethods(MethodList<AnimEventProbe>& m) {
-    m.Method("Hit", &AnimEventProbe::Hit).Method("Count", &AnimEventProbe::Count).Method("Ping", &AnimEventProbe::Ping);
+    m.Method("Hit", &AnimEventProbe::Hit)
+        .Method("Count", &AnimEventProbe::Count)
+        .Method("Ping", &AnimEventProbe::Ping);
   }
 };
 NMT_REGISTER_COMPONENT(AnimEventProbe);
@@ -38,16 +40,16 @@ class ProbeBehaviour : public StateBehaviour {
  public:
   std::string label;
   static void DescribeFields(FieldList<ProbeBehaviour>& f) { f.Field("label", &ProbeBehaviour::label); }
-  void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override { Note(label + " enter " + Fmt(s)); }
-  void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override { Note(label + " update " + Fmt(s)); }
-  void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { Note(label + " exit " + Fmt(s)); }
-  static std::string Fmt(const AnimatorStateInfo& s) {
+  void OnEnter(AnimationPlayer&, const StateInfo& s, int) override { Note(label + " enter " + Fmt(s)); }
+  void OnUpdate(AnimationPlayer&, const StateInfo& s, int) override { Note(label + " update " + Fmt(s)); }
+  void OnExit(AnimationPlayer&, const StateInfo& s, int) override { Note(label + " exit " + Fmt(s)); }
+  static std::string Fmt(const StateInfo& s) {
     return std::to_string(static_cast<int>(std::lround(s.normalizedTime * 100)));
   }
 };
 NMT_REGISTER_STATE_BEHAVIOUR(ProbeBehaviour);
 
-class AnimatorTest : public testing::WorldTest {
+class AnimationPlayerTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
@@ -58,11 +60,11 @@ class AnimatorTest : public testing::WorldTest {
     glow = Make("Glow", obj);
     body = Make("Body", obj);
     body->SetActive(false);
-    glow->AddComponent<SpriteRenderer>();
-    obj->AddComponent<SpriteRenderer>();
+    glow->AddComponent<Sprite>();
+    obj->AddComponent<Sprite>();
     obj->AddComponent<AnimEventProbe>();
-    anim = obj->AddComponent<Animator>();
-    anim->stateMachine = Assets::Load<AnimationStateMachine>("Anim/Machine");
+    anim = obj->AddComponent<AnimationPlayer>();
+    anim->stateMachine = Assets::Load<StateMachine>("Anim/Machine");
     ASSERT_NE(anim->stateMachine, nullptr);
   }
   void TearDown() override {
@@ -71,7 +73,7 @@ class AnimatorTest : public testing::WorldTest {
   }
   std::string State(int layer = 0) const {
     for (const char* n : {"Idle", "Walk", "Reveal", "Static", "Done", "death"})
-      if (anim->GetCurrentStateInfo(layer).IsName(n)) return n;
+      if (anim->CurrentState(layer).IsName(n)) return n;
     return "?";
   }
   // Only the calls that are not per-update noise.
@@ -84,17 +86,17 @@ class AnimatorTest : public testing::WorldTest {
   Entity* obj = nullptr;
   Entity* glow = nullptr;
   Entity* body = nullptr;
-  Animator* anim = nullptr;
+  AnimationPlayer* anim = nullptr;
   std::vector<std::string> calls;
 };
 
-TEST_F(AnimatorTest, NormalizedTimeTable) {
+TEST_F(AnimationPlayerTest, NormalizedTimeTable) {
   struct Case {
     std::string name;
     std::string state;
-    float from;         // normalized start
+    float from;  // normalized start
     float animatorSpeed;
-    float advance;      // seconds
+    float advance;  // seconds
     float normalized;
     float length;
     bool walking = false;  // holds the walk state
@@ -110,80 +112,132 @@ TEST_F(AnimatorTest, NormalizedTimeTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    anim->Rebind();
+    anim->ResetToDefault();
     anim->speed = c.animatorSpeed;
     anim->SetBool("IsWalking", c.walking);
     anim->Play(c.state, 0, c.from);
-    anim->Update(0);
+    anim->Advance(0);
     EXPECT_EQ(State(), c.state);
-    EXPECT_NEAR(anim->GetCurrentStateInfo(0).normalizedTime, c.from, 1e-5f);
-    anim->Update(c.advance);
-    EXPECT_NEAR(anim->GetCurrentStateInfo(0).normalizedTime, c.normalized, 1e-4f);
-    EXPECT_NEAR(anim->GetCurrentStateInfo(0).length, c.length, 1e-6f);
+    EXPECT_NEAR(anim->CurrentState(0).normalizedTime, c.from, 1e-5f);
+    anim->Advance(c.advance);
+    EXPECT_NEAR(anim->CurrentState(0).normalizedTime, c.normalized, 1e-4f);
+    EXPECT_NEAR(anim->CurrentState(0).length, c.length, 1e-6f);
   }
 }
 
-TEST_F(AnimatorTest, TransitionsTable) {
+TEST_F(AnimationPlayerTest, TransitionsTable) {
   struct Case {
     std::string name;
-    std::function<void(Animator&)> set;
+    std::function<void(AnimationPlayer&)> set;
     std::vector<float> advances;
     std::string state;
     bool inTransition;
   };
   const std::vector<Case> cases = {
-      {"nothing set: stays", [](Animator&) {}, {0.1f, 1}, "Idle", false},
-      {"bool starts a 0.2 s blend", [](Animator& a) { a.SetBool("IsWalking", true); }, {0.1f}, "Idle", true},
-      {"... and ends after its duration", [](Animator& a) { a.SetBool("IsWalking", true); }, {0.1f, 0.15f, 0.05f}, "Walk", false},
-      {"float above the threshold: at once", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, {0}, "Walk", false},
-      {"float at the threshold is not above it", [](Animator& a) { a.SetFloat("Speed", 0.1f); }, {0.1f}, "Idle", false},
-      {"trigger", [](Animator& a) { a.SetTrigger("Finish"); }, {0}, "Done", false},
-      {"trigger reset before the update", [](Animator& a) { a.SetTrigger("Finish"); a.ResetTrigger("Finish"); }, {0.1f}, "Idle", false},
-      {"from any state", [](Animator& a) { a.Play("Reveal"); a.Update(0.1f); a.SetTrigger("Die"); }, {0}, "death", false},
-      {"exit time: not before the clip's end", [](Animator& a) { a.Play("Reveal"); }, {0, 1.9f}, "Reveal", false},
-      {"exit time: at the clip's end", [](Animator& a) { a.Play("Reveal"); }, {0, 1.9f, 0.2f}, "Static", false},
-      {"no condition and no exit time: never", [](Animator& a) { a.Play("Static"); }, {0, 5}, "Static", false},
-      {"all conditions must hold", [](Animator& a) { a.SetFloat("Speed", 1); a.Update(0); a.SetFloat("Speed", 0); a.SetBool("IsWalking", true); }, {1}, "Walk", false},
+      {"nothing set: stays", [](AnimationPlayer&) {}, {0.1f, 1}, "Idle", false},
+      {"bool starts a 0.2 s blend",
+       [](AnimationPlayer& a) { a.SetBool("IsWalking", true); },
+       {0.1f},
+       "Idle",
+       true},
+      {"... and ends after its duration",
+       [](AnimationPlayer& a) { a.SetBool("IsWalking", true); },
+       {0.1f, 0.15f, 0.05f},
+       "Walk",
+       false},
+      {"float above the threshold: at once",
+       [](AnimationPlayer& a) { a.SetFloat("Speed", 0.5f); },
+       {0},
+       "Walk",
+       false},
+      {"float at the threshold is not above it",
+       [](AnimationPlayer& a) { a.SetFloat("Speed", 0.1f); },
+       {0.1f},
+       "Idle",
+       false},
+      {"trigger", [](AnimationPlayer& a) { a.SetTrigger("Finish"); }, {0}, "Done", false},
+      {"trigger reset before the update",
+       [](AnimationPlayer& a) {
+         a.SetTrigger("Finish");
+         a.ResetTrigger("Finish");
+       },
+       {0.1f},
+       "Idle",
+       false},
+      {"from any state",
+       [](AnimationPlayer& a) {
+         a.Play("Reveal");
+         a.Advance(0.1f);
+         a.SetTrigger("Die");
+       },
+       {0},
+       "death",
+       false},
+      {"exit time: not before the clip's end",
+       [](AnimationPlayer& a) { a.Play("Reveal"); },
+       {0, 1.9f},
+       "Reveal",
+       false},
+      {"exit time: at the clip's end",
+       [](AnimationPlayer& a) { a.Play("Reveal"); },
+       {0, 1.9f, 0.2f},
+       "Static",
+       false},
+      {"no condition and no exit time: never",
+       [](AnimationPlayer& a) { a.Play("Static"); },
+       {0, 5},
+       "Static",
+       false},
+      {"all conditions must hold",
+       [](AnimationPlayer& a) {
+         a.SetFloat("Speed", 1);
+         a.Advance(0);
+         a.SetFloat("Speed", 0);
+         a.SetBool("IsWalking", true);
+       },
+       {1},
+       "Walk",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    anim->Rebind();
-    anim->Update(0);
+    anim->ResetToDefault();
+    anim->Advance(0);
     c.set(*anim);
-    for (float dt : c.advances) anim->Update(dt);
+    for (float dt : c.advances) anim->Advance(dt);
     EXPECT_EQ(State(), c.state);
-    EXPECT_EQ(anim->IsInTransition(0), c.inTransition);
+    EXPECT_EQ(anim->InTransition(0), c.inTransition);
   }
 }
 
-TEST_F(AnimatorTest, TriggerIsUsedUpByTheTransitionItStarts) {
+TEST_F(AnimationPlayerTest, TriggerIsUsedUpByTheTransitionItStarts) {
   anim->SetTrigger("Finish");
   EXPECT_TRUE(anim->GetBool("Finish"));
-  anim->Update(0);
+  anim->Advance(0);
   EXPECT_EQ(State(), "Done");
   EXPECT_FALSE(anim->GetBool("Finish"));
 }
 
-TEST_F(AnimatorTest, BlendTimeInLengthsOfTheStateItLeaves) {
+TEST_F(AnimationPlayerTest, BlendTimeInLengthsOfTheStateItLeaves) {
   anim->SetFloat("Speed", 1);
-  anim->Update(0);
+  anim->Advance(0);
   ASSERT_EQ(State(), "Walk");
   anim->SetFloat("Speed", 0);
-  anim->Update(0.1f);  // starts: half a length of the half-second clip is 0.25 s
-  EXPECT_TRUE(anim->IsInTransition(0));
-  EXPECT_TRUE(anim->GetNextStateInfo(0).IsName("Idle"));
-  auto clips = anim->GetCurrentClips(0);
+  anim->Advance(0.1f);  // starts: half a length of the half-second clip is 0.25 s
+  EXPECT_TRUE(anim->InTransition(0));
+  EXPECT_TRUE(anim->NextState(0).IsName("Idle"));
+  auto clips = anim->PlayingClips(0);
   ASSERT_EQ(clips.size(), 1u);
   EXPECT_EQ(clips[0].clip->Name(), "Walk");
   EXPECT_NEAR(clips[0].weight, 1, 1e-5f);
-  anim->Update(0.1f);
-  EXPECT_NEAR(anim->GetCurrentClips(0)[0].weight, 0.6f, 1e-4f);
-  anim->Update(0.2f);
-  EXPECT_FALSE(anim->IsInTransition(0));
+  anim->Advance(0.1f);
+  EXPECT_NEAR(anim->PlayingClips(0)[0].weight, 0.6f, 1e-4f);
+  anim->Advance(0.2f);
+  EXPECT_FALSE(anim->InTransition(0));
   EXPECT_EQ(State(), "Idle");
 }
 
-TEST_F(AnimatorTest, EventsTable) {
+TEST_F(AnimationPlayerTest, EventsTable) {
   struct Case {
     std::string name;
     std::string state;
@@ -196,17 +250,21 @@ TEST_F(AnimatorTest, EventsTable) {
       {"a zero advance fires nothing", "Idle", 0, {0, 0}, {}},
       {"a middle one with an int argument", "Idle", 0, {0.4f, 0.2f}, {"Hit start", "Count 7"}},
       {"end then the next pass's start, in order", "Idle", 0.6f, {0.5f}, {"Hit end", "Hit start"}},
-      {"two passes in one advance", "Idle", 0.25f, {2}, {"Count 7", "Hit end", "Hit start", "Count 7", "Hit end", "Hit start"}},
+      {"two passes in one advance",
+       "Idle",
+       0.25f,
+       {2},
+       {"Count 7", "Hit end", "Hit start", "Count 7", "Hit end", "Hit start"}},
       {"from a normalized time past an event", "Idle", 0.75f, {0.2f}, {}},
       {"a clip that plays once: its last event once", "Reveal", 0.9f, {0.3f, 0.5f, 2}, {"Ping"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    anim->Rebind();
+    anim->ResetToDefault();
     anim->Play(c.state, 0, c.from);
-    anim->Update(0);
+    anim->Advance(0);
     calls.clear();
-    for (float dt : c.advances) anim->Update(dt);
+    for (float dt : c.advances) anim->Advance(dt);
     std::vector<std::string> events;
     for (const auto& s : calls)
       if (s.find(" update ") == std::string::npos && s.find(" enter ") == std::string::npos &&
@@ -216,19 +274,20 @@ TEST_F(AnimatorTest, EventsTable) {
   }
 }
 
-TEST_F(AnimatorTest, EventWithoutAReceiverIsReported) {
+TEST_F(AnimationPlayerTest, EventWithoutAReceiverIsReported) {
   obj->GetComponent<AnimEventProbe>()->SetEnabled(false);  // switched off still receives
   Destroy(obj->GetComponent<AnimEventProbe>());            // gone does not
-  anim->Update(0.1f);
-  EXPECT_TRUE(log->Contains("[Animator] Animation event 'Hit' of clip 'Bob' has no receiver"));
+  anim->Advance(0.1f);
+  EXPECT_TRUE(log->Contains("[AnimationPlayer] Animation event 'Hit' of clip 'Bob' has no receiver"));
 }
 
-TEST_F(AnimatorTest, BehavioursHearEnterUpdateAndExitAroundABlend) {
-  anim->Update(0.5f);
+TEST_F(AnimationPlayerTest, BehavioursHearEnterUpdateAndExitAroundABlend) {
+  anim->Advance(0.5f);
   anim->SetBool("IsWalking", true);
-  anim->Update(0.1f);  // the blend starts after this advance: walk enters
-  anim->Update(0.2f);  // and ends with this one: idle exits
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"idle enter 0", "Hit start", "Count 7", "walk enter 0", "idle exit 80"}));
+  anim->Advance(0.1f);  // the blend starts after this advance: walk enters
+  anim->Advance(0.2f);  // and ends with this one: idle exits
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"idle enter 0", "Hit start", "Count 7", "walk enter 0",
+                                               "idle exit 80"}));
   EXPECT_EQ(Calls(true).back(), "walk update 80");  // 0.2 s at speed 2 of a 0.5 s clip
 }
 
@@ -236,87 +295,87 @@ TEST_F(AnimatorTest, BehavioursHearEnterUpdateAndExitAroundABlend) {
 class TwoPasses : public StateBehaviour {
  public:
   int passes = 0;
-  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { passes = 0; }
-  void OnStateUpdate(Animator& a, const AnimatorStateInfo& s, int) override {
+  void OnEnter(AnimationPlayer&, const StateInfo&, int) override { passes = 0; }
+  void OnUpdate(AnimationPlayer& a, const StateInfo& s, int) override {
     if (s.normalizedTime >= passes + 1 && ++passes >= 2) a.SetTrigger("Finish");
   }
 };
 NMT_REGISTER_STATE_BEHAVIOUR(TwoPasses);
 
-TEST_F(AnimatorTest, BehaviourMayPullATrigger) {
-  auto machine = std::make_shared<AnimationStateMachine>(*anim->stateMachine);
+TEST_F(AnimationPlayerTest, BehaviourMayPullATrigger) {
+  auto machine = std::make_shared<StateMachine>(*anim->stateMachine);
   machine->layers[0].states[0].behaviours = {{"TwoPasses", Json::object()}};
   anim->stateMachine = machine;
-  for (int i = 0; i < 19; ++i) anim->Update(0.1f);
+  for (int i = 0; i < 19; ++i) anim->Advance(0.1f);
   EXPECT_EQ(State(), "Idle");
-  anim->Update(0.1f);  // the second pass ends: trigger set during the update
-  anim->Update(0);
+  anim->Advance(0.1f);  // the second pass ends: trigger set during the update
+  anim->Advance(0);
   EXPECT_EQ(State(), "Done");
 }
 
-TEST_F(AnimatorTest, CurvesDriveTheirProperties) {
-  anim->Update(0.25f);
+TEST_F(AnimationPlayerTest, CurvesDriveTheirProperties) {
+  anim->Advance(0.25f);
   EXPECT_NEAR(obj->GetTransform().LocalPosition().y, 0.5f, 1e-5f);
-  EXPECT_NEAR(glow->GetComponent<SpriteRenderer>()->color.a, 0.75f, 1e-5f);
+  EXPECT_NEAR(glow->GetComponent<Sprite>()->color.a, 0.75f, 1e-5f);
   EXPECT_EQ(glow->GetTransform().LocalScale().x, 1);  // constant until its next key
-  anim->Update(0.5f);
+  anim->Advance(0.5f);
   EXPECT_EQ(glow->GetTransform().LocalScale().x, 3);
 
   anim->Play("Reveal");
-  anim->Update(0);
+  anim->Advance(0);
   EXPECT_FALSE(body->ActiveSelf());
-  auto* sprite = obj->GetComponent<SpriteRenderer>();
+  auto* sprite = obj->GetComponent<Sprite>();
   ASSERT_NE(sprite->picture, nullptr);
   EXPECT_EQ(sprite->picture->PixelAt(0, 0).r, 1);
-  anim->Update(0.6f);
+  anim->Advance(0.6f);
   EXPECT_TRUE(body->ActiveSelf());
-  anim->Update(0.6f);
+  anim->Advance(0.6f);
   EXPECT_EQ(sprite->picture->PixelAt(0, 0).b, 1);
   EXPECT_NEAR(obj->GetTransform().LocalPosition().x, 2.4f, 1e-4f);
-  anim->Update(5);  // past the end: on to the next state, in the clip's last pose
+  anim->Advance(5);  // past the end: on to the next state, in the clip's last pose
   EXPECT_EQ(State(), "Static");
   EXPECT_NEAR(obj->GetTransform().LocalPosition().x, 4, 1e-4f);
 }
 
-TEST_F(AnimatorTest, BlendMixesTheTwoClips) {
-  anim->Update(0.5f);  // Bob at its top: y 1
+TEST_F(AnimationPlayerTest, BlendMixesTheTwoClips) {
+  anim->Advance(0.5f);  // Bob at its top: y 1
   anim->SetBool("IsWalking", true);
-  anim->Update(0);  // blend starts
-  anim->Update(0.1f);  // half way: Bob 0.8 ... Walk 10
+  anim->Advance(0);            // blend starts
+  anim->Advance(0.1f);         // half way: Bob 0.8 ... Walk 10
   const float bob = 1 - 0.2f;  // y at 0.6 s of Bob
   EXPECT_NEAR(obj->GetTransform().LocalPosition().y, Lerp(bob, 10, 0.5f), 1e-3f);
   EXPECT_NEAR(obj->GetTransform().LocalEuler().z, 36, 0.01f);  // only Walk turns: its own value
 }
 
-TEST_F(AnimatorTest, PlayByHashRebindAndDriving) {
-  anim->Play(Animator::StringToHash("Walk"), 0, 0.5f);
+TEST_F(AnimationPlayerTest, PlayByHashAndResetToDefault) {
+  anim->Play(AnimationPlayer::NameHash("Walk"), 0, 0.5f);
   EXPECT_EQ(State(), "Idle");  // takes effect when the machine runs
-  anim->Update(0);
+  anim->Advance(0);
   EXPECT_EQ(State(), "Walk");
-  EXPECT_NEAR(anim->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+  EXPECT_NEAR(anim->CurrentState(0).normalizedTime, 0.5f, 1e-5f);
   anim->SetBool("IsWalking", true);
-  anim->Rebind();
+  anim->ResetToDefault();
   EXPECT_FALSE(anim->GetBool("IsWalking"));
-  anim->Update(0);
+  anim->Advance(0);
   EXPECT_EQ(State(), "Idle");
 
   anim->Play("Nowhere");
-  EXPECT_TRUE(log->Contains("[Animator] State 'Nowhere' not found on layer 0"));
+  EXPECT_TRUE(log->Contains("[AnimationPlayer] State 'Nowhere' not found on layer 0"));
   anim->SetBool("Nothing", true);
-  EXPECT_TRUE(log->Contains("[Animator] No parameter 'Nothing'"));
-  anim->Update(0);
+  EXPECT_TRUE(log->Contains("[AnimationPlayer] No parameter 'Nothing'"));
+  anim->Advance(0);
   EXPECT_EQ(State(), "Idle");
 }
 
-TEST_F(AnimatorTest, RunsEveryFrameOnScaledTime) {
+TEST_F(AnimationPlayerTest, RunsEveryFrameOnScaledTime) {
   Step(30);  // half a second at 60 frames per second
-  EXPECT_NEAR(anim->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+  EXPECT_NEAR(anim->CurrentState(0).normalizedTime, 0.5f, 1e-3f);
   anim->SetEnabled(false);
   Step(30);
-  EXPECT_NEAR(anim->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+  EXPECT_NEAR(anim->CurrentState(0).normalizedTime, 0.5f, 1e-3f);
 }
 
-TEST_F(AnimatorTest, ClipAssetWithWrongTypesKeepsDefaultsAndSaysSo) {
+TEST_F(AnimationPlayerTest, ClipAssetWithWrongTypesKeepsDefaultsAndSaysSo) {
   SerialContext ctx;
   AnimationClip clip;
   const Json json = Json::parse(R"({ "length": "long", "loop": false,

@@ -1,4 +1,4 @@
-#include "engine/anim/animator.h"
+#include "engine/anim/animation_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +10,34 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/time.h"
-#include "engine/world/sprite_renderer.h"
+#include "engine/world/sprite.h"
 
 namespace engine {
 
-NMT_REGISTER_COMPONENT(Animator);
+NMT_REGISTER_COMPONENT(AnimationPlayer);
 
 namespace {
 // Events of one advance are capped so that a huge step over a tiny looping clip cannot stall.
 constexpr int kMaxLoopsPerAdvance = 1000;
 
-enum class Prop { PosX, PosY, PosZ, ScaleX, ScaleY, ScaleZ, RotX, RotY, RotZ, ColR, ColG, ColB, ColA, Picture, Active, Unknown };
+enum class Prop {
+  PosX,
+  PosY,
+  PosZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
+  RotX,
+  RotY,
+  RotZ,
+  ColR,
+  ColG,
+  ColB,
+  ColA,
+  Picture,
+  Active,
+  Unknown
+};
 
 Prop ParseProp(const std::string& p) {
   static const std::pair<const char*, Prop> names[] = {
@@ -39,26 +56,26 @@ bool IsDiscrete(Prop p) { return p == Prop::Picture || p == Prop::Active; }
 float& Component3(Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 }  // namespace
 
-struct Animator::Sample {
+struct AnimationPlayer::Sample {
   Entity* target = nullptr;
   Prop prop = Prop::Unknown;
   float value = 0;
   std::shared_ptr<const Picture> picture;
 };
 
-void Animator::DescribeFields(FieldList<Animator>& f) {
-  f.Field("stateMachine", &Animator::stateMachine).Field("speed", &Animator::speed);
+void AnimationPlayer::DescribeFields(FieldList<AnimationPlayer>& f) {
+  f.Field("stateMachine", &AnimationPlayer::stateMachine).Field("speed", &AnimationPlayer::speed);
 }
 
-void Animator::DescribeMethods(MethodList<Animator>& m) {
-  m.Method("SetTrigger", &Animator::SetTriggerByName)
-      .Method("ResetTrigger", &Animator::ResetTriggerByName)
-      .Method("Rebind", &Animator::Rebind);
+void AnimationPlayer::DescribeMethods(MethodList<AnimationPlayer>& m) {
+  m.Method("SetTrigger", &AnimationPlayer::SetTriggerByName)
+      .Method("ResetTrigger", &AnimationPlayer::ResetTriggerByName)
+      .Method("ResetToDefault", &AnimationPlayer::ResetToDefault);
 }
 
-Animator::~Animator() = default;
+AnimationPlayer::~AnimationPlayer() = default;
 
-int Animator::StringToHash(std::string_view name) {
+int AnimationPlayer::NameHash(std::string_view name) {
   // 32-bit FNV-1a: stable across builds, so stored hashes stay valid.
   std::uint32_t h = 2166136261u;
   for (unsigned char c : name) {
@@ -68,18 +85,18 @@ int Animator::StringToHash(std::string_view name) {
   return static_cast<int>(h);
 }
 
-bool AnimatorStateInfo::IsName(std::string_view name) const {
-  return Animator::StringToHash(name) == shortNameHash;
+bool StateInfo::IsName(std::string_view name) const {
+  return AnimationPlayer::NameHash(name) == shortNameHash;
 }
 
 // ---- set-up ----
 
-bool Animator::EnsureReady() const {
-  if (stateMachine.get() != _built) const_cast<Animator*>(this)->Build();
+bool AnimationPlayer::EnsureReady() const {
+  if (stateMachine.get() != _built) const_cast<AnimationPlayer*>(this)->Build();
   return _built != nullptr;
 }
 
-void Animator::Build() {
+void AnimationPlayer::Build() {
   _params.clear();
   _layers.clear();
   _built = stateMachine.get();
@@ -93,8 +110,9 @@ void Animator::Build() {
       param.kind = Param::Kind::Trigger;
     } else {
       if (p.type != "float")
-        Log::Warning("[Animator] Unknown parameter type '" + p.type + "' of '" + p.name + "'; read as float",
-                     DisplayName());
+        Log::Warning(
+            "[AnimationPlayer] Unknown parameter type '" + p.type + "' of '" + p.name + "'; read as float",
+            DisplayName());
       param.kind = Param::Kind::Float;
     }
     param.f = p.defaultFloat;
@@ -110,50 +128,51 @@ void Animator::Build() {
       for (const auto& spec : state.behaviours) {
         const StateBehaviourType* type = StateBehaviourRegistry::Find(spec.type);
         if (!type) {
-          Log::Warning("[Animator] Unknown state behaviour '" + spec.type + "' in state '" + state.name + "'",
-                       DisplayName());
+          Log::Warning(
+              "[AnimationPlayer] Unknown state behaviour '" + spec.type + "' in state '" + state.name + "'",
+              DisplayName());
           continue;
         }
         auto b = type->make();
         SerialContext ctx;
         type->read(*b, spec.fields, ctx);
         for (const auto& problem : ctx.Problems())
-          Log::Warning("[Animator] State behaviour '" + spec.type + "': " + problem, DisplayName());
+          Log::Warning("[AnimationPlayer] State behaviour '" + spec.type + "': " + problem, DisplayName());
         s.behaviours.push_back(std::move(b));
       }
       run.states.push_back(std::move(s));
     }
     run.current = run.states.empty() ? -1 : 0;
     if (!layer.defaultState.empty()) {
-      const int d = FindState(run, StringToHash(layer.defaultState));
+      const int d = FindState(run, NameHash(layer.defaultState));
       if (d >= 0)
         run.current = d;
       else
-        Log::Warning("[Animator] Default state '" + layer.defaultState + "' not found", DisplayName());
+        Log::Warning("[AnimationPlayer] Default state '" + layer.defaultState + "' not found", DisplayName());
     }
     _layers.push_back(std::move(run));
   }
 }
 
-void Animator::Rebind() {
+void AnimationPlayer::ResetToDefault() {
   _built = nullptr;
   if (stateMachine) Build();
 }
 
-int Animator::LayerCount() const {
+int AnimationPlayer::LayerCount() const {
   EnsureReady();
   return static_cast<int>(_layers.size());
 }
 
-int Animator::FindState(const LayerRun& l, int hash) const {
+int AnimationPlayer::FindState(const LayerRun& l, int hash) const {
   for (std::size_t i = 0; i < l.states.size(); ++i)
-    if (StringToHash(l.states[i].state->name) == hash) return static_cast<int>(i);
+    if (NameHash(l.states[i].state->name) == hash) return static_cast<int>(i);
   return -1;
 }
 
 // ---- parameters ----
 
-Animator::Param* Animator::FindParam(std::string_view name, Param::Kind kind, bool warn) {
+AnimationPlayer::Param* AnimationPlayer::FindParam(std::string_view name, Param::Kind kind, bool warn) {
   EnsureReady();
   for (auto& p : _params)
     if (p.name == name) {
@@ -161,69 +180,70 @@ Animator::Param* Animator::FindParam(std::string_view name, Param::Kind kind, bo
       break;
     }
   if (warn)
-    Log::Warning("[Animator] No parameter '" + std::string(name) + "' of that type", DisplayName());
+    Log::Warning("[AnimationPlayer] No parameter '" + std::string(name) + "' of that type", DisplayName());
   return nullptr;
 }
 
-const Animator::Param* Animator::FindParam(std::string_view name) const {
+const AnimationPlayer::Param* AnimationPlayer::FindParam(std::string_view name) const {
   EnsureReady();
   for (const auto& p : _params)
     if (p.name == name) return &p;
   return nullptr;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return FindParam(name) != nullptr; }
+bool AnimationPlayer::HasParameter(std::string_view name) const { return FindParam(name) != nullptr; }
 
-void Animator::SetFloat(std::string_view name, float value) {
+void AnimationPlayer::SetFloat(std::string_view name, float value) {
   if (Param* p = FindParam(name, Param::Kind::Float, true)) p->f = value;
 }
 
-float Animator::GetFloat(std::string_view name) const {
+float AnimationPlayer::GetFloat(std::string_view name) const {
   const Param* p = FindParam(name);
   return p && p->kind == Param::Kind::Float ? p->f : 0.0f;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
+void AnimationPlayer::SetBool(std::string_view name, bool value) {
   if (Param* p = FindParam(name, Param::Kind::Bool, true)) p->b = value;
 }
 
-bool Animator::GetBool(std::string_view name) const {
+bool AnimationPlayer::GetBool(std::string_view name) const {
   const Param* p = FindParam(name);
   return p && p->kind != Param::Kind::Float && p->b;
 }
 
-void Animator::SetTrigger(std::string_view name) {
+void AnimationPlayer::SetTrigger(std::string_view name) {
   if (Param* p = FindParam(name, Param::Kind::Trigger, true)) p->b = true;
 }
 
-void Animator::SetTriggerByName(std::string name) { SetTrigger(name); }
-void Animator::ResetTriggerByName(std::string name) { ResetTrigger(name); }
+void AnimationPlayer::SetTriggerByName(std::string name) { SetTrigger(name); }
+void AnimationPlayer::ResetTriggerByName(std::string name) { ResetTrigger(name); }
 
-void Animator::ResetTrigger(std::string_view name) {
+void AnimationPlayer::ResetTrigger(std::string_view name) {
   if (Param* p = FindParam(name, Param::Kind::Trigger, true)) p->b = false;
 }
 
 // ---- states ----
 
-void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+void AnimationPlayer::Play(std::string_view stateName, int layer, float normalizedTime) {
   if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(_layers.size()) ||
-      FindState(_layers[static_cast<std::size_t>(layer)], StringToHash(stateName)) < 0) {
-    Log::Warning("[Animator] State '" + std::string(stateName) + "' not found on layer " + std::to_string(layer),
+      FindState(_layers[static_cast<std::size_t>(layer)], NameHash(stateName)) < 0) {
+    Log::Warning("[AnimationPlayer] State '" + std::string(stateName) + "' not found on layer " +
+                     std::to_string(layer),
                  DisplayName());
     return;
   }
-  Play(StringToHash(stateName), layer, normalizedTime);
+  Play(NameHash(stateName), layer, normalizedTime);
 }
 
-void Animator::Play(int shortNameHash, int layer, float normalizedTime) {
+void AnimationPlayer::Play(int shortNameHash, int layer, float normalizedTime) {
   if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(_layers.size())) {
-    Log::Warning("[Animator] No layer " + std::to_string(layer), DisplayName());
+    Log::Warning("[AnimationPlayer] No layer " + std::to_string(layer), DisplayName());
     return;
   }
   LayerRun& l = _layers[static_cast<std::size_t>(layer)];
   const int s = FindState(l, shortNameHash);
   if (s < 0) {
-    Log::Warning("[Animator] No state with hash " + std::to_string(shortNameHash) + " on layer " +
+    Log::Warning("[AnimationPlayer] No state with hash " + std::to_string(shortNameHash) + " on layer " +
                      std::to_string(layer),
                  DisplayName());
     return;
@@ -232,7 +252,7 @@ void Animator::Play(int shortNameHash, int layer, float normalizedTime) {
   l.playNormalized = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
 }
 
-float Animator::StateLength(const LayerRun& l, int state) const {
+float AnimationPlayer::StateLength(const LayerRun& l, int state) const {
   if (state < 0) return 1;
   const auto& clip = l.states[static_cast<std::size_t>(state)].state->clip;
   const float len = clip ? clip->Length() : 0;
@@ -240,11 +260,11 @@ float Animator::StateLength(const LayerRun& l, int state) const {
   return len > 0 ? len : 1.0f;
 }
 
-AnimatorStateInfo Animator::Info(const LayerRun& l, int state, float time) const {
-  AnimatorStateInfo info;
+StateInfo AnimationPlayer::Info(const LayerRun& l, int state, float time) const {
+  StateInfo info;
   if (state < 0) return info;
-  const AnimationState& s = *l.states[static_cast<std::size_t>(state)].state;
-  info.shortNameHash = StringToHash(s.name);
+  const StateSpec& s = *l.states[static_cast<std::size_t>(state)].state;
+  info.shortNameHash = NameHash(s.name);
   info.length = s.clip ? s.clip->Length() : 0;
   info.normalizedTime = time / StateLength(l, state);
   info.speed = s.speed;
@@ -252,25 +272,25 @@ AnimatorStateInfo Animator::Info(const LayerRun& l, int state, float time) const
   return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+StateInfo AnimationPlayer::CurrentState(int layer) const {
   if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(_layers.size())) return {};
   const LayerRun& l = _layers[static_cast<std::size_t>(layer)];
   return Info(l, l.current, l.time);
 }
 
-AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
+StateInfo AnimationPlayer::NextState(int layer) const {
   if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(_layers.size())) return {};
   const LayerRun& l = _layers[static_cast<std::size_t>(layer)];
   return Info(l, l.next, l.nextTime);
 }
 
-bool Animator::IsInTransition(int layer) const {
+bool AnimationPlayer::InTransition(int layer) const {
   if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(_layers.size())) return false;
   return _layers[static_cast<std::size_t>(layer)].next >= 0;
 }
 
-std::vector<AnimatorClipInfo> Animator::GetCurrentClips(int layer) const {
-  std::vector<AnimatorClipInfo> out;
+std::vector<PlayingClip> AnimationPlayer::PlayingClips(int layer) const {
+  std::vector<PlayingClip> out;
   if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(_layers.size())) return out;
   const LayerRun& l = _layers[static_cast<std::size_t>(layer)];
   if (l.current < 0) return out;
@@ -284,54 +304,56 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentClips(int layer) const {
 
 // ---- running ----
 
-bool Animator::Alive() const {
+bool AnimationPlayer::Alive() const {
   if (!IsAlive() || !GetEntity().IsAlive()) return false;
   return !_startedActive || IsActiveAndEnabled();
 }
 
-void Animator::OnFrame() { Update(Time::Delta()); }
+void AnimationPlayer::OnFrame() { Advance(Time::Delta()); }
 
-void Animator::Update(float seconds) {
+void AnimationPlayer::Advance(float seconds) {
   if (_updating || !EnsureReady()) return;
   float dt = seconds * speed;
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   _updating = true;
   _startedActive = IsActiveAndEnabled();
   bool alive = true;
-  for (std::size_t i = 0; i < _layers.size() && alive; ++i) alive = Advance(_layers[i], static_cast<int>(i), dt);
+  for (std::size_t i = 0; i < _layers.size() && alive; ++i)
+    alive = AdvanceLayer(_layers[i], static_cast<int>(i), dt);
   if (alive)
     for (auto& l : _layers) Apply(l);
   _updating = false;
 }
 
-bool Animator::Enter(LayerRun& l, int layer, int state) {
+bool AnimationPlayer::Enter(LayerRun& l, int layer, int state) {
   if (state < 0) return true;
   const float time = state == l.next ? l.nextTime : l.time;
   for (auto& b : l.states[static_cast<std::size_t>(state)].behaviours) {
     try {
-      b->OnStateEnter(*this, Info(l, state, time), layer);
+      b->OnEnter(*this, Info(l, state, time), layer);
     } catch (const std::exception& e) {
-      Log::Error(std::string("[Animator] State behaviour failed on enter: ") + e.what(), DisplayName());
+      Log::Error(std::string("[AnimationPlayer] State behaviour failed on enter: ") + e.what(),
+                 DisplayName());
     }
     if (!Alive()) return false;
   }
   return true;
 }
 
-bool Animator::Exit(LayerRun& l, int layer, int state, float time) {
+bool AnimationPlayer::Exit(LayerRun& l, int layer, int state, float time) {
   if (state < 0) return true;
   for (auto& b : l.states[static_cast<std::size_t>(state)].behaviours) {
     try {
-      b->OnStateExit(*this, Info(l, state, time), layer);
+      b->OnExit(*this, Info(l, state, time), layer);
     } catch (const std::exception& e) {
-      Log::Error(std::string("[Animator] State behaviour failed on exit: ") + e.what(), DisplayName());
+      Log::Error(std::string("[AnimationPlayer] State behaviour failed on exit: ") + e.what(), DisplayName());
     }
     if (!Alive()) return false;
   }
   return true;
 }
 
-bool Animator::Conditions(const StateTransition& t) const {
+bool AnimationPlayer::Conditions(const StateTransition& t) const {
   for (const auto& c : t.conditions) {
     const Param* p = FindParam(c.parameter);
     if (!p) return false;
@@ -341,23 +363,27 @@ bool Animator::Conditions(const StateTransition& t) const {
     } else if (c.mode == "ifNot") {
       ok = p->kind == Param::Kind::Bool && !p->b;
     } else if (p->kind == Param::Kind::Float) {
-      if (c.mode == "greater") ok = p->f > c.threshold;
-      else if (c.mode == "less") ok = p->f < c.threshold;
-      else if (c.mode == "equals") ok = p->f == c.threshold;
-      else if (c.mode == "notEqual") ok = p->f != c.threshold;
+      if (c.mode == "greater")
+        ok = p->f > c.threshold;
+      else if (c.mode == "less")
+        ok = p->f < c.threshold;
+      else if (c.mode == "equals")
+        ok = p->f == c.threshold;
+      else if (c.mode == "notEqual")
+        ok = p->f != c.threshold;
     }
     if (!ok) return false;
   }
   return true;
 }
 
-void Animator::ConsumeTriggers(const StateTransition& t) {
+void AnimationPlayer::ConsumeTriggers(const StateTransition& t) {
   for (const auto& c : t.conditions)
     for (auto& p : _params)
       if (p.name == c.parameter && p.kind == Param::Kind::Trigger) p.b = false;
 }
 
-void Animator::StartTransition(LayerRun& l, int layer, const StateTransition& t, int target) {
+void AnimationPlayer::StartTransition(LayerRun& l, int layer, const StateTransition& t, int target) {
   ConsumeTriggers(t);
   const float duration = t.fixedDuration ? t.duration : t.duration * StateLength(l, l.current);
   const float startTime = t.offset * StateLength(l, target);
@@ -383,23 +409,24 @@ void Animator::StartTransition(LayerRun& l, int layer, const StateTransition& t,
   Enter(l, layer, target);
 }
 
-bool Animator::TryTransitions(LayerRun& l, int layer, float prevNormalized) {
+bool AnimationPlayer::TryTransitions(LayerRun& l, int layer, float prevNormalized) {
   (void)prevNormalized;
-  const AnimationState& cur = *l.states[static_cast<std::size_t>(l.current)].state;
-  const AnimatorStateInfo info = Info(l, l.current, l.time);
+  const StateSpec& cur = *l.states[static_cast<std::size_t>(l.current)].state;
+  const StateInfo info = Info(l, l.current, l.time);
   // Transitions from any state are looked at first, then the current state's own.
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& t : l.layer->transitions) {
       const bool any = t.from == "*";
       if (pass == 0 ? !any : (any || t.from != cur.name)) continue;
       if (t.conditions.empty() && !t.hasExitTime) continue;
-      const int target = FindState(l, StringToHash(t.to));
+      const int target = FindState(l, NameHash(t.to));
       if (target < 0 || (any && target == l.current)) continue;
       if (t.hasExitTime) {
         const float nt = info.normalizedTime;
         bool reached = nt >= t.exitTime;
         // Below 1 on a looping clip, the exit point comes round again on every pass.
-        if (reached && t.exitTime < 1 && info.loop) reached = nt - std::floor(nt) >= t.exitTime || nt >= 1 + t.exitTime;
+        if (reached && t.exitTime < 1 && info.loop)
+          reached = nt - std::floor(nt) >= t.exitTime || nt >= 1 + t.exitTime;
         if (!reached) continue;
       }
       if (!Conditions(t)) continue;
@@ -410,7 +437,7 @@ bool Animator::TryTransitions(LayerRun& l, int layer, float prevNormalized) {
   return true;
 }
 
-bool Animator::Advance(LayerRun& l, int layer, float dt) {
+bool AnimationPlayer::AdvanceLayer(LayerRun& l, int layer, float dt) {
   if (l.playState >= 0) {
     const int target = l.playState;
     l.playState = -1;
@@ -429,12 +456,12 @@ bool Animator::Advance(LayerRun& l, int layer, float dt) {
     if (!Enter(l, layer, l.current)) return false;
   }
 
-  const AnimationState& s = *l.states[static_cast<std::size_t>(l.current)].state;
+  const StateSpec& s = *l.states[static_cast<std::size_t>(l.current)].state;
   const float prev = l.time;
   l.time += dt * s.speed;
   if (s.clip && !FireEvents(*s.clip, prev, l.time)) return false;
   if (l.next >= 0) {
-    const AnimationState& n = *l.states[static_cast<std::size_t>(l.next)].state;
+    const StateSpec& n = *l.states[static_cast<std::size_t>(l.next)].state;
     const float prevNext = l.nextTime;
     l.nextTime += dt * n.speed;
     if (n.clip && !FireEvents(*n.clip, prevNext, l.nextTime)) return false;
@@ -456,9 +483,10 @@ bool Animator::Advance(LayerRun& l, int layer, float dt) {
     const float time = st == l.next ? l.nextTime : l.time;
     for (auto& b : l.states[static_cast<std::size_t>(st)].behaviours) {
       try {
-        b->OnStateUpdate(*this, Info(l, st, time), layer);
+        b->OnUpdate(*this, Info(l, st, time), layer);
       } catch (const std::exception& e) {
-        Log::Error(std::string("[Animator] State behaviour failed on update: ") + e.what(), DisplayName());
+        Log::Error(std::string("[AnimationPlayer] State behaviour failed on update: ") + e.what(),
+                   DisplayName());
       }
       if (!Alive()) return false;
     }
@@ -466,12 +494,12 @@ bool Animator::Advance(LayerRun& l, int layer, float dt) {
   return true;
 }
 
-bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
+bool AnimationPlayer::FireEvents(const AnimationClip& clip, float from, float to) {
   if (!(to > from) || clip.events.empty()) return true;
   const float len = clip.Length();
   struct Due {
     float at;
-    const AnimationEvent* event;
+    const ClipEvent* event;
   };
   std::vector<Due> due;
   if (clip.loop && len > 0) {
@@ -502,19 +530,20 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
       try {
         type->Invoke(*m, *c, d.event->argument.value);
       } catch (const std::exception& e) {
-        Log::Error("[Animator] Animation event '" + d.event->method + "' failed: " + e.what(), c->DisplayName());
+        Log::Error("[AnimationPlayer] Animation event '" + d.event->method + "' failed: " + e.what(),
+                   c->DisplayName());
       }
       if (!Alive()) return false;
     }
     if (!received)
-      Log::Warning("[Animator] Animation event '" + d.event->method + "' of clip '" + clip.Name() +
+      Log::Warning("[AnimationPlayer] Animation event '" + d.event->method + "' of clip '" + clip.Name() +
                        "' has no receiver",
                    DisplayName());
   }
   return true;
 }
 
-void Animator::SampleClip(const AnimationClip& clip, float time, std::vector<Sample>& out) {
+void AnimationPlayer::SampleClip(const AnimationClip& clip, float time, std::vector<Sample>& out) {
   const float t = clip.SampleTime(time);
   Entity& self = GetEntity();
   for (const auto& curve : clip.curves) {
@@ -534,7 +563,7 @@ void Animator::SampleClip(const AnimationClip& clip, float time, std::vector<Sam
   }
 }
 
-void Animator::Apply(LayerRun& l) {
+void AnimationPlayer::Apply(LayerRun& l) {
   if (l.current < 0) return;
   std::vector<Sample> pose;
   const auto& cur = l.states[static_cast<std::size_t>(l.current)].state->clip;
@@ -559,38 +588,47 @@ void Animator::Apply(LayerRun& l) {
   ApplyPose(pose);
 }
 
-void Animator::ApplyPose(const std::vector<Sample>& pose) {
+void AnimationPlayer::ApplyPose(const std::vector<Sample>& pose) {
   for (const Sample& s : pose) {
     if (!s.target->IsAlive()) continue;
     Transform& t = s.target->GetTransform();
     switch (s.prop) {
-      case Prop::PosX: case Prop::PosY: case Prop::PosZ: {
+      case Prop::PosX:
+      case Prop::PosY:
+      case Prop::PosZ: {
         Vec3 p = t.LocalPosition();
         Component3(p, static_cast<int>(s.prop) - static_cast<int>(Prop::PosX)) = s.value;
         t.SetLocalPosition(p);
         break;
       }
-      case Prop::ScaleX: case Prop::ScaleY: case Prop::ScaleZ: {
+      case Prop::ScaleX:
+      case Prop::ScaleY:
+      case Prop::ScaleZ: {
         Vec3 p = t.LocalScale();
         Component3(p, static_cast<int>(s.prop) - static_cast<int>(Prop::ScaleX)) = s.value;
         t.SetLocalScale(p);
         break;
       }
-      case Prop::RotX: case Prop::RotY: case Prop::RotZ: {
+      case Prop::RotX:
+      case Prop::RotY:
+      case Prop::RotZ: {
         Vec3 e = t.LocalEuler();
         Component3(e, static_cast<int>(s.prop) - static_cast<int>(Prop::RotX)) = s.value;
         t.SetLocalEuler(e);
         break;
       }
-      case Prop::ColR: case Prop::ColG: case Prop::ColB: case Prop::ColA: {
-        auto* r = s.target->GetComponent<SpriteRenderer>();
+      case Prop::ColR:
+      case Prop::ColG:
+      case Prop::ColB:
+      case Prop::ColA: {
+        auto* r = s.target->GetComponent<Sprite>();
         if (!r) break;
         float* c[4] = {&r->color.r, &r->color.g, &r->color.b, &r->color.a};
         *c[static_cast<int>(s.prop) - static_cast<int>(Prop::ColR)] = s.value;
         break;
       }
       case Prop::Picture: {
-        auto* r = s.target->GetComponent<SpriteRenderer>();
+        auto* r = s.target->GetComponent<Sprite>();
         if (!r) break;
         if (r->picture != s.picture) r->picture = s.picture;
         break;
@@ -598,7 +636,8 @@ void Animator::ApplyPose(const std::vector<Sample>& pose) {
       case Prop::Active:
         if (s.target->ActiveSelf() != (s.value >= 0.5f)) s.target->SetActive(s.value >= 0.5f);
         break;
-      case Prop::Unknown: break;
+      case Prop::Unknown:
+        break;
     }
   }
 }

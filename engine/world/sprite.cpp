@@ -1,4 +1,4 @@
-#include "engine/world/sprite_renderer.h"
+#include "engine/world/sprite.h"
 
 #include "engine/assets/asset_field.h"
 #include "engine/render/painter.h"
@@ -9,17 +9,17 @@
 
 namespace engine {
 
-NMT_REGISTER_COMPONENT(SpriteRenderer);
+NMT_REGISTER_COMPONENT(Sprite);
 
-void SpriteRenderer::DescribeFields(FieldList<SpriteRenderer>& f) {
-  f.Field("picture", &SpriteRenderer::picture)
-      .Field("color", &SpriteRenderer::color)
-      .Field("flipX", &SpriteRenderer::flipX)
-      .Field("flipY", &SpriteRenderer::flipY)
-      .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+void Sprite::DescribeFields(FieldList<Sprite>& f) {
+  f.Field("picture", &Sprite::picture)
+      .Field("color", &Sprite::color)
+      .Field("flipX", &Sprite::flipX)
+      .Field("flipY", &Sprite::flipY)
+      .Field("drawOrder", &Sprite::drawOrder);
 }
 
-void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
+void Sprite::WorldCorners(Vec3 out[4]) const {
   const Transform& t = GetTransform();
   Vec2 size, pivot{0.5f, 0.5f};
   if (picture) {
@@ -43,15 +43,15 @@ void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
   out[3] = t.TransformPoint({x0, y1, 0});
 }
 
-Bounds SpriteRenderer::GetBounds() const {
+Aabb Sprite::WorldBounds() const {
   Vec3 c[4];
   WorldCorners(c);
-  Bounds b{c[0], {}};
+  Aabb b{c[0], {}};
   for (const Vec3& p : c) b.Encapsulate(p);
   return b;
 }
 
-void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
+void Sprite::Draw(Painter& painter, const Camera& camera) const {
   if (!picture) return;
   Vec3 c[4];
   WorldCorners(c);
@@ -59,7 +59,7 @@ void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
   const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   std::vector<Vertex2D> v(4);
   for (int i = 0; i < 4; ++i) {
-    const Vec3 s = camera.WorldToScreenPoint(c[i]);
+    const Vec3 s = camera.WorldToScreen(c[i]);
     v[i].position = {s.x, s.y};
     v[i].color = color;
     v[i].uv = uv[i];

@@ -1,4 +1,4 @@
-#include "engine/world/renderer.h"
+#include "engine/world/drawable.h"
 
 #include <algorithm>
 
@@ -10,29 +10,29 @@
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& EnabledRenderers() {
-  static std::vector<Renderer*>* renderers = new std::vector<Renderer*>();
+std::vector<Drawable*>& EnabledRenderers() {
+  static std::vector<Drawable*>* renderers = new std::vector<Drawable*>();
   return *renderers;
 }
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::AllEnabled() { return EnabledRenderers(); }
+const std::vector<Drawable*>& Drawable::AllEnabled() { return EnabledRenderers(); }
 
-Renderer::~Renderer() { Renderer::OnDisable(); }
+Drawable::~Drawable() { Drawable::OnDisable(); }
 
-void Renderer::OnEnable() {
+void Drawable::OnEnable() {
   WorldDrawing::EnsurePass();
   EnabledRenderers().push_back(this);
 }
 
-void Renderer::OnDisable() {
+void Drawable::OnDisable() {
   auto& v = EnabledRenderers();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-bool Renderer::IsVisible() const {
+bool Drawable::IsVisible() const {
   if (!IsAlive() || !IsActiveAndEnabled() || !HasContent()) return false;
-  const Bounds b = GetBounds();
+  const Aabb b = WorldBounds();
   for (Camera* c : Camera::AllEnabled())
     if (c->IsAlive() && c->IsActiveAndEnabled() && c->Sees(b)) return true;
   return false;
@@ -52,7 +52,7 @@ void WorldDrawing::Draw(Painter& painter) {
   painter.FillRect({0, 0, static_cast<float>(painter.Width()), static_cast<float>(painter.Height())},
                    camera->backgroundColor);
   struct Item {
-    const Renderer* r;
+    const Drawable* r;
     float z;
     std::size_t index;
   };
@@ -60,13 +60,13 @@ void WorldDrawing::Draw(Painter& painter) {
   const auto& all = EnabledRenderers();
   items.reserve(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const Renderer* r = all[i];
+    const Drawable* r = all[i];
     if (!r->IsAlive() || !r->IsActiveAndEnabled() || !r->HasContent()) continue;
-    if (!camera->Sees(r->GetBounds())) continue;
+    if (!camera->Sees(r->WorldBounds())) continue;
     items.push_back({r, r->GetTransform().Position().z, i});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+    if (a.r->drawOrder != b.r->drawOrder) return a.r->drawOrder < b.r->drawOrder;
     if (a.z != b.z) return a.z > b.z;
     return a.index < b.index;
   });
