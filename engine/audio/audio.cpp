@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_core.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/speaker.h"
 #include "engine/audio/null_backend.h"
 #include "engine/platform/log.h"
 #include "engine/scene/entity.h"
@@ -20,8 +20,8 @@ namespace {
 
 struct Voice {
   std::uint32_t backendId = 0;
-  AudioSource* source = nullptr;  // a source removes its voices before it goes
-  std::shared_ptr<const AudioClip> clip;
+  Speaker* source = nullptr;  // a source removes its voices before it goes
+  std::shared_ptr<const Sound> clip;
   float scale = 1;
   bool oneShot = false;
   PlayedSound sent;  // what the backend was last told
@@ -102,14 +102,14 @@ void Refresh() {
 
 }  // namespace
 
-std::uint64_t StartVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip,
+std::uint64_t StartVoice(Speaker& source, std::shared_ptr<const Sound> clip,
                          float volumeScale, bool oneShot) {
   if (!clip) return 0;
   AudioBackend& backend = Backend();
   PlayedSound info;
   info.clip = clip->Name();
   info.source = source.GetEntity().Name();
-  if (source.outputGroup) info.group = source.outputGroup->GetEntity().Name();
+  if (source.group) info.group = source.group->GetEntity().Name();
   info.volume = source.VolumeFor(volumeScale);
   info.gain = source.GainFor(volumeScale);
   info.pitch = source.pitch;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound.h"
 
 namespace engine::audio_detail {
 
 struct VoiceStart {
-  std::shared_ptr<const AudioClip> clip;
+  std::shared_ptr<const Sound> clip;
   PlayedSound info;  // gain and pitch to start with, and the names for the record
 };
 

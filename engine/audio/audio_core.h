@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound.h"
 
 namespace engine {
-class AudioSource;
+class Speaker;
 }
 
 namespace engine::audio_detail {
 
 // Voice ids are never reused, so an id kept after its voice ended (or after a restart of the
 // sound system) is simply not playing.
-std::uint64_t StartVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip,
+std::uint64_t StartVoice(Speaker& source, std::shared_ptr<const Sound> clip,
                          float volumeScale, bool oneShot);
 void StopVoice(std::uint64_t voice);
 bool IsVoicePlaying(std::uint64_t voice);

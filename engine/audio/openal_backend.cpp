@@ -108,14 +108,14 @@ class OpenAlBackend : public AudioBackend {
  private:
   struct Voice {
     ALuint source = 0;
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const Sound> clip;
   };
   struct Buffer {
-    std::weak_ptr<const AudioClip> clip;
+    std::weak_ptr<const Sound> clip;
     ALuint buffer = 0;
   };
 
-  ALuint BufferOf(const std::shared_ptr<const AudioClip>& clip) {
+  ALuint BufferOf(const std::shared_ptr<const Sound>& clip) {
     auto it = _buffers.find(clip.get());
     if (it != _buffers.end()) {
       if (it->second.clip.lock() == clip) return it->second.buffer;
@@ -144,7 +144,7 @@ class OpenAlBackend : public AudioBackend {
   ALCcontext* _context;
   bool _canTellDisconnect = false;
   std::map<std::uint32_t, Voice> _voices;
-  std::map<const AudioClip*, Buffer> _buffers;
+  std::map<const Sound*, Buffer> _buffers;
   std::uint32_t _next = 0;
 };
 

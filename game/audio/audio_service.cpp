@@ -51,9 +51,9 @@ void AudioService::OnCreate() {
 }
 
 void AudioService::ApplyMixerGroups() {
-  auto route = [](engine::Handle<engine::AudioSource>& source,
-                  const engine::Handle<engine::AudioMixerGroup>& group) {
-    if (source && group) source->outputGroup = group;
+  auto route = [](engine::Handle<engine::Speaker>& source,
+                  const engine::Handle<engine::MixerGroup>& group) {
+    if (source && group) source->group = group;
   };
   route(musicSource, musicGroup);
   route(ambientSource, ambientGroup);
@@ -63,11 +63,11 @@ void AudioService::ApplyMixerGroups() {
 
 // ---- sources ----
 
-engine::AudioSource* AudioService::GetOneShotSource(AudioBus bus) const {
+engine::Speaker* AudioService::GetOneShotSource(AudioBus bus) const {
   return bus == AudioBus::UI ? uiSource.Get() : sfxSource.Get();
 }
 
-engine::AudioSource* AudioService::GetLoopSource(AudioBus bus) const {
+engine::Speaker* AudioService::GetLoopSource(AudioBus bus) const {
   switch (bus) {
     case AudioBus::Music:
       return musicSource.Get();
@@ -93,17 +93,17 @@ void AudioService::PlayById(AudioBus bus, std::string_view soundId, bool ignoreS
   PlayOneShot(bus, std::move(clip), entry.volume, pitch, ignoreSuppress);
 }
 
-void AudioService::PlayOneShot(AudioBus bus, std::shared_ptr<const engine::AudioClip> clip,
+void AudioService::PlayOneShot(AudioBus bus, std::shared_ptr<const engine::Sound> clip,
                                float volume, float pitch, bool ignoreSuppress) {
   if (!clip) return;
   if (SuppressOneShots && !ignoreSuppress) return;
-  engine::AudioSource* source = GetOneShotSource(bus);
+  engine::Speaker* source = GetOneShotSource(bus);
   if (!source) return;
   // A one-shot keeps the pitch it starts with, so putting the source's pitch back afterwards
   // leaves the new voice at its own pitch.
   float previous = source->pitch;
   source->pitch = pitch;
-  source->PlayOneShot(std::move(clip), Clamp01(volume));
+  source->PlayOnce(std::move(clip), Clamp01(volume));
   source->pitch = previous;
 }
 
@@ -117,10 +117,10 @@ void AudioService::PlayLoopById(AudioBus bus, std::string_view soundId) {
   PlayLoop(bus, std::move(clip), entry.volume, pitch);
 }
 
-void AudioService::PlayLoop(AudioBus bus, std::shared_ptr<const engine::AudioClip> clip,
+void AudioService::PlayLoop(AudioBus bus, std::shared_ptr<const engine::Sound> clip,
                             float volume, float pitch) {
   if (!clip) return;
-  engine::AudioSource* source = GetLoopSource(bus);
+  engine::Speaker* source = GetLoopSource(bus);
   if (!source) return;
   if (source->clip == clip && source->IsPlaying()) return;
   source->clip = std::move(clip);
@@ -131,10 +131,19 @@ void AudioService::PlayLoop(AudioBus bus, std::shared_ptr<const engine::AudioCli
 }
 
 void AudioService::StopLoop(AudioBus bus) {
-  engine::AudioSource* source = GetLoopSource(bus);
+  engine::Speaker* source = GetLoopSource(bus);
   if (!source) return;
   source->Stop();
   source->clip = nullptr;
+}
+
+void AudioService::StopLoopIfPlaying(AudioBus bus, std::string_view soundId) {
+  engine::Speaker* source = GetLoopSource(bus);
+  if (!source || !source->clip || !config || !config->library) return;
+  SoundLibrary::SoundDef entry;
+  if (!config->library->TryGet(soundId, entry)) return;
+  if (std::find(entry.clips.begin(), entry.clips.end(), source->clip) == entry.clips.end()) return;
+  StopLoop(bus);
 }
 
 // ---- suppression ----

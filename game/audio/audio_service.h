@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/sound.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/speaker.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/serial/fields.h"
@@ -38,17 +38,17 @@ class AudioService : public engine::Component {
   static AudioService* Instance() { return _instance.Get(); }
 
   // Mixer
-  engine::Handle<engine::AudioMixer> mixer;
+  engine::Handle<engine::Mixer> mixer;
   // Mixer Groups
-  engine::Handle<engine::AudioMixerGroup> musicGroup;
-  engine::Handle<engine::AudioMixerGroup> ambientGroup;
-  engine::Handle<engine::AudioMixerGroup> sfxGroup;
-  engine::Handle<engine::AudioMixerGroup> uiGroup;
+  engine::Handle<engine::MixerGroup> musicGroup;
+  engine::Handle<engine::MixerGroup> ambientGroup;
+  engine::Handle<engine::MixerGroup> sfxGroup;
+  engine::Handle<engine::MixerGroup> uiGroup;
   // Sources
-  engine::Handle<engine::AudioSource> musicSource;
-  engine::Handle<engine::AudioSource> ambientSource;
-  engine::Handle<engine::AudioSource> sfxSource;
-  engine::Handle<engine::AudioSource> uiSource;
+  engine::Handle<engine::Speaker> musicSource;
+  engine::Handle<engine::Speaker> ambientSource;
+  engine::Handle<engine::Speaker> sfxSource;
+  engine::Handle<engine::Speaker> uiSource;
   // Global Gates: глушить одноразові звуки (SFX/UI) під час restore/scene load
   bool SuppressOneShots = false;
   // Config
@@ -59,9 +59,12 @@ class AudioService : public engine::Component {
   void PlayById(AudioBus bus, std::string_view soundId, bool ignoreSuppress = false);
   void PlayLoopById(AudioBus bus, std::string_view soundId);
   void StopLoop(AudioBus bus);
-  void PlayOneShot(AudioBus bus, std::shared_ptr<const engine::AudioClip> clip, float volume,
+  // StopLoop, but only while the bus's loop plays one of the clips of `soundId`'s entry, so
+  // that a component stops its own loop and not one that replaced it.
+  void StopLoopIfPlaying(AudioBus bus, std::string_view soundId);
+  void PlayOneShot(AudioBus bus, std::shared_ptr<const engine::Sound> clip, float volume,
                    float pitch, bool ignoreSuppress);
-  void PlayLoop(AudioBus bus, std::shared_ptr<const engine::AudioClip> clip, float volume,
+  void PlayLoop(AudioBus bus, std::shared_ptr<const engine::Sound> clip, float volume,
                 float pitch);
 
   [[nodiscard]] ScopeToken SuppressOneShotsScope();
@@ -83,8 +86,8 @@ class AudioService : public engine::Component {
   void OnCreate() override;
 
  private:
-  engine::AudioSource* GetOneShotSource(AudioBus bus) const;
-  engine::AudioSource* GetLoopSource(AudioBus bus) const;
+  engine::Speaker* GetOneShotSource(AudioBus bus) const;
+  engine::Speaker* GetLoopSource(AudioBus bus) const;
   void ReleaseSuppress();
   void ApplyMixerGroups();
 

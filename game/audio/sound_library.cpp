@@ -58,7 +58,7 @@ bool SoundLibrary::CanPlay(std::string_view id) const {
   return true;
 }
 
-std::shared_ptr<const engine::AudioClip> SoundLibrary::PickClip(const SoundDef* def) {
+std::shared_ptr<const engine::Sound> SoundLibrary::PickClip(const SoundDef* def) {
   if (!def || def->clips.empty()) return nullptr;
   if (def->clips.size() == 1) return def->clips.front();
   int index = engine::Random::UniformInt(static_cast<int>(def->clips.size()));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound.h"
 #include "engine/serial/fields.h"
 
 class SoundLibrary {
@@ -17,7 +17,7 @@ class SoundLibrary {
   struct SoundDef {
     std::string id;
     // Можна 1 або кілька варіантів (випадковий вибір)
-    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    std::vector<std::shared_ptr<const engine::Sound>> clips;
     float volume = 1.0f;
     bool randomPitch = false;
     float pitchMin = 0.95f;
@@ -35,7 +35,7 @@ class SoundLibrary {
   bool TryGet(std::string_view id, SoundDef& def) const;
   // Whether `id` is past its cooldown on real time; a yes records the time as its last play.
   bool CanPlay(std::string_view id) const;
-  static std::shared_ptr<const engine::AudioClip> PickClip(const SoundDef* def);
+  static std::shared_ptr<const engine::Sound> PickClip(const SoundDef* def);
   static float PickPitch(const SoundDef& def);
 
   static void DescribeFields(engine::FieldList<SoundLibrary>& f);

@@ -8,10 +8,10 @@
 
 namespace {
 
-using engine::AudioClip;
+using engine::Sound;
 
-std::shared_ptr<const AudioClip> Clip(const char* name) {
-  return std::make_shared<AudioClip>(name, 1000, 1, std::vector<std::int16_t>(10));
+std::shared_ptr<const Sound> Clip(const char* name) {
+  return std::make_shared<Sound>(name, 1000, 1, std::vector<std::int16_t>(10));
 }
 
 TEST(SoundLibrary, LaterEntryOfAnIdWinsAndBlankIdsAreSkipped) {

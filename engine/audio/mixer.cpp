@@ -1,4 +1,4 @@
-#include "engine/audio/audio_mixer.h"
+#include "engine/audio/mixer.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 
 namespace engine {
 
-NMT_REGISTER_COMPONENT(AudioMixerGroup);
-NMT_REGISTER_COMPONENT(AudioMixer);
+NMT_REGISTER_COMPONENT(MixerGroup);
+NMT_REGISTER_COMPONENT(Mixer);
 
 float DecibelsToGain(float db) {
   if (std::isnan(db) || db <= kSilenceDb) return 0.0f;
@@ -20,39 +20,39 @@ float GainToDecibels(float gain) {
   return std::max(kSilenceDb, 20.0f * std::log10(gain));
 }
 
-AudioMixerGroup* AudioMixerGroup::ParentGroup() const {
+MixerGroup* MixerGroup::ParentGroup() const {
   for (Entity* e = GetEntity().Parent(); e; e = e->Parent())
-    if (auto* g = e->GetComponent<AudioMixerGroup>()) return g;
+    if (auto* g = e->GetComponent<MixerGroup>()) return g;
   return nullptr;
 }
 
-float AudioMixerGroup::ChainGain() const {
+float MixerGroup::ChainGain() const {
   float gain = DecibelsToGain(volumeDb);
-  for (const AudioMixerGroup* g = ParentGroup(); g; g = g->ParentGroup())
+  for (const MixerGroup* g = ParentGroup(); g; g = g->ParentGroup())
     gain *= DecibelsToGain(g->volumeDb);
   return gain;
 }
 
-std::vector<AudioMixerGroup*> AudioMixer::Groups() const {
-  return GetEntity().GetComponentsInChildren<AudioMixerGroup>(true);
+std::vector<MixerGroup*> Mixer::Groups() const {
+  return GetEntity().GetComponentsInChildren<MixerGroup>(true);
 }
 
-AudioMixerGroup* AudioMixer::Exposed(std::string_view parameter) const {
+MixerGroup* Mixer::Exposed(std::string_view parameter) const {
   if (parameter.empty()) return nullptr;
-  for (AudioMixerGroup* g : Groups())
+  for (MixerGroup* g : Groups())
     if (g->exposedParameter == parameter) return g;
   return nullptr;
 }
 
-bool AudioMixer::SetFloat(std::string_view parameter, float db) {
-  AudioMixerGroup* g = Exposed(parameter);
+bool Mixer::SetFloat(std::string_view parameter, float db) {
+  MixerGroup* g = Exposed(parameter);
   if (!g) return false;
   g->volumeDb = std::isnan(db) ? kSilenceDb : db;
   return true;
 }
 
-bool AudioMixer::GetFloat(std::string_view parameter, float& db) const {
-  AudioMixerGroup* g = Exposed(parameter);
+bool Mixer::GetFloat(std::string_view parameter, float& db) const {
+  MixerGroup* g = Exposed(parameter);
   if (!g) return false;
   db = g->volumeDb;
   return true;

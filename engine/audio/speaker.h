@@ -7,19 +7,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound.h"
+#include "engine/audio/mixer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
 
-class AudioSource : public Component {
+class Speaker : public Component {
  public:
-  ~AudioSource() override;
+  ~Speaker() override;
 
-  std::shared_ptr<const AudioClip> clip;
-  Handle<AudioMixerGroup> outputGroup;
+  std::shared_ptr<const Sound> clip;
+  Handle<MixerGroup> group;
   float volume = 1.0f;  // 0..1
   float pitch = 1.0f;
   bool loop = false;
@@ -32,14 +32,14 @@ class AudioSource : public Component {
   // Whether the clip started by Play still sounds (one-shots do not count).
   bool IsPlaying() const;
   // Plays `sound` once at `volumeScale` times the source's volume, over whatever plays already.
-  void PlayOneShot(std::shared_ptr<const AudioClip> sound, float volumeScale = 1.0f);
+  void PlayOnce(std::shared_ptr<const Sound> sound, float volumeScale = 1.0f);
 
   // A voice's own volume (the source's, clamped to 0..1, times the scale), and the gain it
   // gets before the listener once the mixer groups are applied.
   float VolumeFor(float volumeScale) const;
   float GainFor(float volumeScale) const;
 
-  static void DescribeFields(FieldList<AudioSource>& f);
+  static void DescribeFields(FieldList<Speaker>& f);
 
  protected:
   void OnDisable() override;

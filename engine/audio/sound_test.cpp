@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/sound.h"
+#include "engine/audio/speaker.h"
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
 
@@ -41,7 +41,7 @@ std::string WriteTone(const fs::path& path, int format, int channels, int rate, 
   return ss.str();
 }
 
-class AudioClipTest : public ::testing::Test {
+class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("nmt-clip-" + std::to_string(::getpid()));
@@ -51,7 +51,7 @@ class AudioClipTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(AudioClipTest, DecodesWavOggAndFlac) {
+TEST_F(SoundTest, DecodesWavOggAndFlac) {
   struct Case {
     const char* file;
     int format;
@@ -70,7 +70,7 @@ TEST_F(AudioClipTest, DecodesWavOggAndFlac) {
     const int frames = c.rate / 4;
     std::string bytes = WriteTone(dir / c.file, c.format, c.channels, c.rate, frames);
     std::string error;
-    auto clip = AudioClip::Decode(c.file, bytes, &error);
+    auto clip = Sound::Decode(c.file, bytes, &error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->Name(), c.file);
     EXPECT_EQ(clip->SampleRate(), c.rate);
@@ -85,7 +85,7 @@ TEST_F(AudioClipTest, DecodesWavOggAndFlac) {
   }
 }
 
-TEST_F(AudioClipTest, RefusesWhatIsNotASound) {
+TEST_F(SoundTest, RefusesWhatIsNotASound) {
   std::string wav = WriteTone(dir / "cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
@@ -95,22 +95,22 @@ TEST_F(AudioClipTest, RefusesWhatIsNotASound) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     std::string error;
-    EXPECT_EQ(AudioClip::Decode(name, bytes, &error), nullptr);
+    EXPECT_EQ(Sound::Decode(name, bytes, &error), nullptr);
     EXPECT_FALSE(error.empty());
   }
 }
 
-TEST_F(AudioClipTest, LoadsByPathWithoutExtension) {
+TEST_F(SoundTest, LoadsByPathWithoutExtension) {
   WriteTone(dir / "beep.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 2205);
   Assets::SetRoot(dir);
   Assets::ClearCache();
-  auto clip = Assets::Load<AudioClip>("beep");
+  auto clip = Assets::Load<Sound>("beep");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Name(), "beep");
-  EXPECT_EQ(Assets::Load<AudioClip>("beep"), clip);
+  EXPECT_EQ(Assets::Load<Sound>("beep"), clip);
   LogCapture log;
   Log::SetStderrEnabled(false);
-  EXPECT_EQ(Assets::Load<AudioClip>("missing"), nullptr);
+  EXPECT_EQ(Assets::Load<Sound>("missing"), nullptr);
   Log::SetStderrEnabled(true);
   EXPECT_EQ(log.Count(LogLevel::Error, "missing"), 1);
   Assets::ClearCache();
@@ -126,8 +126,8 @@ TEST(AudioDevice, MissingDeviceFallsBackToRecordingWithOneWarning) {
         Log::SetStderrEnabled(false);
         Audio::Start(false);
         Entity* e = Runtime::Get().CreateEntity("Speaker");
-        auto* s = e->AddComponent<AudioSource>();
-        s->PlayOneShot(std::make_shared<AudioClip>("Sounds/x", 1000, 1,
+        auto* s = e->AddComponent<Speaker>();
+        s->PlayOnce(std::make_shared<Sound>("Sounds/x", 1000, 1,
                                                    std::vector<std::int16_t>(100)));
         Runtime::Get().StepFrame(1.0f / 60);
         bool ok = !Audio::UsesDevice() && Audio::Played().size() == 1 &&
@@ -147,12 +147,12 @@ TEST(AudioDevice, DevicePlaysAndStopsVoices) {
         Log::SetStderrEnabled(false);
         Audio::Start(false);
         Entity* e = Runtime::Get().CreateEntity("Speaker");
-        auto* s = e->AddComponent<AudioSource>();
-        s->clip = std::make_shared<AudioClip>("Sounds/x", 22050, 2,
+        auto* s = e->AddComponent<Speaker>();
+        s->clip = std::make_shared<Sound>("Sounds/x", 22050, 2,
                                               std::vector<std::int16_t>(44100 * 4));
         s->loop = true;
         s->Play();
-        s->PlayOneShot(s->clip, 0.5f);
+        s->PlayOnce(s->clip, 0.5f);
         Runtime::Get().StepFrame(1.0f / 60);
         bool playing = s->IsPlaying();
         s->Stop();

@@ -1,7 +1,7 @@
 #pragma once
-// Mixer groups: each AudioMixerGroup scales the volume of the sources routed to it and of the
+// Mixer groups: each MixerGroup scales the volume of the sources routed to it and of the
 // groups below it in the object tree (a group's parent group is the nearest group on an
-// ancestor object). An AudioMixer on the top object names groups by their exposed parameter,
+// ancestor object). An Mixer on the top object names groups by their exposed parameter,
 // so that code sets volumes in decibels without knowing the tree.
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ inline constexpr float kSilenceDb = -80.0f;
 float DecibelsToGain(float db);
 float GainToDecibels(float gain);
 
-class AudioMixerGroup : public Component {
+class MixerGroup : public Component {
  public:
   float volumeDb = 0.0f;
   // The name code uses to set volumeDb through the mixer; empty: not exposed.
@@ -26,24 +26,24 @@ class AudioMixerGroup : public Component {
 
   // Own gain times the gains of the groups above.
   float ChainGain() const;
-  AudioMixerGroup* ParentGroup() const;
+  MixerGroup* ParentGroup() const;
 
-  static void DescribeFields(FieldList<AudioMixerGroup>& f) {
-    f.Field("volumeDb", &AudioMixerGroup::volumeDb)
-        .Field("exposedParameter", &AudioMixerGroup::exposedParameter);
+  static void DescribeFields(FieldList<MixerGroup>& f) {
+    f.Field("volumeDb", &MixerGroup::volumeDb)
+        .Field("exposedParameter", &MixerGroup::exposedParameter);
   }
 };
 
-class AudioMixer : public Component {
+class Mixer : public Component {
  public:
   // Sets the exposed parameter's group volume; false when no group below exposes it.
   bool SetFloat(std::string_view parameter, float db);
   bool GetFloat(std::string_view parameter, float& db) const;
   // Every group on this object and below, inactive ones included, depth first.
-  std::vector<AudioMixerGroup*> Groups() const;
+  std::vector<MixerGroup*> Groups() const;
 
  private:
-  AudioMixerGroup* Exposed(std::string_view parameter) const;
+  MixerGroup* Exposed(std::string_view parameter) const;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/sound.h"
 
 #include <sndfile.h>
 
@@ -42,30 +42,30 @@ sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->posit
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels,
+Sound::Sound(std::string name, int sampleRate, int channels,
                      std::vector<std::int16_t> samples)
     : _name(std::move(name)),
       _sampleRate(sampleRate),
       _channels(channels),
       _samples(std::move(samples)) {}
 
-std::int64_t AudioClip::Frames() const {
+std::int64_t Sound::Frames() const {
   return _channels > 0 ? static_cast<std::int64_t>(_samples.size()) / _channels : 0;
 }
 
-double AudioClip::LengthSeconds() const {
+double Sound::LengthSeconds() const {
   return _sampleRate > 0 ? static_cast<double>(Frames()) / _sampleRate : 0.0;
 }
 
-std::vector<std::string> AudioClip::AssetExtensions() { return {".wav", ".ogg", ".flac"}; }
+std::vector<std::string> Sound::AssetExtensions() { return {".wav", ".ogg", ".flac"}; }
 
-std::shared_ptr<AudioClip> AudioClip::LoadAsset(const AssetFile& file, std::string* error) {
+std::shared_ptr<Sound> Sound::LoadAsset(const AssetFile& file, std::string* error) {
   return Decode(file.path, file.bytes, error);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const std::string& bytes,
+std::shared_ptr<Sound> Sound::Decode(const std::string& name, const std::string& bytes,
                                              std::string* error) {
-  auto fail = [&](std::string reason) -> std::shared_ptr<AudioClip> {
+  auto fail = [&](std::string reason) -> std::shared_ptr<Sound> {
     if (error) *error = std::move(reason);
     return nullptr;
   };
@@ -95,7 +95,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const std:
   if (sf_error(sf) != SF_ERR_NO_ERROR) return fail(std::string("sound is damaged: ") + sf_strerror(sf));
 
   if (channels <= 2)
-    return std::make_shared<AudioClip>(name, info.samplerate, channels, std::move(interleaved));
+    return std::make_shared<Sound>(name, info.samplerate, channels, std::move(interleaved));
 
   // Playback takes mono or stereo; anything wider is mixed down to one channel.
   std::vector<std::int16_t> mono(interleaved.size() / static_cast<std::size_t>(channels));
@@ -104,7 +104,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const std:
     for (int c = 0; c < channels; ++c) sum += interleaved[frame * channels + c];
     mono[frame] = static_cast<std::int16_t>(sum / channels);
   }
-  return std::make_shared<AudioClip>(name, info.samplerate, 1, std::move(mono));
+  return std::make_shared<Sound>(name, info.samplerate, 1, std::move(mono));
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // A decoded sound: 16-bit samples, mono or stereo, loaded by path like any asset
-// (Assets::Load<AudioClip>("Sounds/ui_click") finds .wav, .ogg or .flac).
+// (Assets::Load<Sound>("Sounds/ui_click") finds .wav, .ogg or .flac).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,10 +10,10 @@
 
 namespace engine {
 
-class AudioClip {
+class Sound {
  public:
   // A clip made in code (tests, generated tones). `samples` are interleaved by channel.
-  AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+  Sound(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
   const std::string& Name() const { return _name; }
   int SampleRate() const { return _sampleRate; }
@@ -23,9 +23,9 @@ class AudioClip {
   const std::vector<std::int16_t>& Samples() const { return _samples; }
 
   static std::vector<std::string> AssetExtensions();
-  static std::shared_ptr<AudioClip> LoadAsset(const AssetFile& file, std::string* error);
+  static std::shared_ptr<Sound> LoadAsset(const AssetFile& file, std::string* error);
   // Decodes a whole file held in memory; nullptr and a reason when it is not a sound.
-  static std::shared_ptr<AudioClip> Decode(const std::string& name, const std::string& bytes,
+  static std::shared_ptr<Sound> Decode(const std::string& name, const std::string& bytes,
                                            std::string* error);
 
  private:

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_source.h"
+#include "engine/audio/speaker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,46 +10,46 @@
 
 namespace engine {
 
-NMT_REGISTER_COMPONENT(AudioSource);
+NMT_REGISTER_COMPONENT(Speaker);
 
-void AudioSource::DescribeFields(FieldList<AudioSource>& f) {
-  f.Field("clip", &AudioSource::clip)
-      .Field("outputGroup", &AudioSource::outputGroup)
-      .Field("volume", &AudioSource::volume)
-      .Field("pitch", &AudioSource::pitch)
-      .Field("loop", &AudioSource::loop);
+void Speaker::DescribeFields(FieldList<Speaker>& f) {
+  f.Field("clip", &Speaker::clip)
+      .Field("group", &Speaker::group)
+      .Field("volume", &Speaker::volume)
+      .Field("pitch", &Speaker::pitch)
+      .Field("loop", &Speaker::loop);
 }
 
-AudioSource::~AudioSource() { Stop(); }
+Speaker::~Speaker() { Stop(); }
 
-void AudioSource::OnDisable() { Stop(); }
+void Speaker::OnDisable() { Stop(); }
 
-float AudioSource::VolumeFor(float volumeScale) const {
+float Speaker::VolumeFor(float volumeScale) const {
   float own = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
   return own * scale;
 }
 
-float AudioSource::GainFor(float volumeScale) const {
-  return VolumeFor(volumeScale) * (outputGroup ? outputGroup->ChainGain() : 1.0f);
+float Speaker::GainFor(float volumeScale) const {
+  return VolumeFor(volumeScale) * (group ? group->ChainGain() : 1.0f);
 }
 
-void AudioSource::Play() {
+void Speaker::Play() {
   if (!clip || !IsActiveAndEnabled()) return;
   audio_detail::StopVoice(_played);
   _played = audio_detail::StartVoice(*this, clip, 1.0f, false);
 }
 
-void AudioSource::Stop() {
+void Speaker::Stop() {
   audio_detail::StopVoice(_played);
   _played = 0;
   for (std::uint64_t v : _oneShots) audio_detail::StopVoice(v);
   _oneShots.clear();
 }
 
-bool AudioSource::IsPlaying() const { return audio_detail::IsVoicePlaying(_played); }
+bool Speaker::IsPlaying() const { return audio_detail::IsVoicePlaying(_played); }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> sound, float volumeScale) {
+void Speaker::PlayOnce(std::shared_ptr<const Sound> sound, float volumeScale) {
   if (!sound || !IsActiveAndEnabled()) return;
   std::erase_if(_oneShots, [](std::uint64_t v) { return !audio_detail::IsVoicePlaying(v); });
   if (std::uint64_t v = audio_detail::StartVoice(*this, std::move(sound), volumeScale, true))
