@@ -1,6 +1,7 @@
 #include "engine/world/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/input.h"
 #include "engine/render/display.h"
@@ -106,6 +107,23 @@ Ray Camera::RayThrough(Vec2 screen) const {
   r.origin = ScreenToWorld({screen.x, screen.y, 0});
   r.direction = GetTransform().Rotation().Rotate({0, 0, 1});
   return r;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+ScreenPoint Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec3 s = WorldToScreen(world);
+  return {s.x, s.y};
+}
+
+Vec3 Camera::ScreenToWorldPoint(ScreenPoint screen) const {
+  const Ray r = RayThrough({screen.x, screen.y});
+  if (std::abs(r.direction.z) < 1e-6f) return ScreenToWorld({screen.x, screen.y, 0});
+  Vec3 p = r.At(-r.origin.z / r.direction.z);
+  p.z = 0;
+  return p;
 }
 
 }  // namespace engine

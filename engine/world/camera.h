@@ -6,6 +6,7 @@
 // z of a screen point is the depth in front of the camera.
 #include <vector>
 
+#include "engine/render/screen_view.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
@@ -13,7 +14,7 @@
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public Component, public ScreenView {
  public:
   float orthographicSize = 5;
   bool orthographic = true;
@@ -39,6 +40,9 @@ class Camera : public Component {
   Vec3 WorldToScreen(Vec3 world) const;
   Vec3 ScreenToWorld(Vec3 screen) const;
   Ray RayThrough(Vec2 screen) const;
+  // For drawing and UI hit tests through this camera; the world point lies on the plane z 0.
+  ScreenPoint WorldToScreenPoint(Vec3 world) const override;
+  Vec3 ScreenToWorldPoint(ScreenPoint screen) const override;
   // Pixels per world unit on the screen.
   float PixelsPerUnit() const;
 

@@ -67,6 +67,15 @@ TEST_F(CameraTest, RayThroughAScreenPointLooksAlongTheCamera) {
   ExpectNear(r.At(10), {1, 1, 0});
 }
 
+TEST_F(CameraTest, AsAScreenViewItMeetsThePlaneZeroWhateverItsDepth) {
+  Camera* cam = MakeCamera({2, 1, -10}, 5);
+  const ScreenView& view = *cam;
+  ExpectNear(view.ScreenToWorldPoint({460, 240}), {3, 2, 0});
+  const ScreenPoint p = view.WorldToScreenPoint({3, 2, 7});
+  EXPECT_NEAR(p.x, 460, 1e-3f);
+  EXPECT_NEAR(p.y, 240, 1e-3f);
+}
+
 TEST_F(CameraTest, RotatedCameraTurnsTheView) {
   Camera* cam = MakeCamera({0, 0, -10}, 5);
   cam->GetTransform().SetLocalEuler({0, 0, 90});  // the view's right is the world's up
