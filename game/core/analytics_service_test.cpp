@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/culture.h"
@@ -40,6 +41,8 @@ struct ValueCase {
   std::string invariant;
   std::string ukrainian;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalyticsValueTest : public AnalyticsTest, public ::testing::WithParamInterface<ValueCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/culture.h"
@@ -26,6 +27,8 @@ struct DifficultyCase {
   int questions;
   Plan plan;  // applied to a new plan record
 };
+
+void PrintTo(const DifficultyCase& c, std::ostream* os) { *os << c.name; }
 
 class DifficultyTest : public CoreTest, public ::testing::WithParamInterface<DifficultyCase> {};
 

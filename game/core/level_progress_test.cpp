@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct HudCase {
   bool has;
   float value;
 };
+
+void PrintTo(const HudCase& c, std::ostream* os) { *os << c.name; }
 
 class HudValueTest : public ProgressTest, public ::testing::WithParamInterface<HudCase> {};
 

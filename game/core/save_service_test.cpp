@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +127,8 @@ struct LoadCase {
   int warnings;            // warning lines besides those of a failed load
   std::function<void(const GameState&)> check;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveLoadTest : public CoreTest, public ::testing::WithParamInterface<LoadCase> {};
 
