@@ -142,6 +142,12 @@ bool IsVoicePlaying(std::uint64_t voice) {
 
 using namespace audio_detail;
 
+void audio_detail::UseBackend(std::unique_ptr<AudioBackend> backend) {
+  Audio::Shutdown();
+  TheCore().listener = 1;
+  Install(std::move(backend));
+}
+
 void Audio::Start(bool headless) {
   Shutdown();
   TheCore().listener = 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/sound.h"
 
 namespace engine {
@@ -17,5 +18,8 @@ std::uint64_t StartVoice(Speaker& source, std::shared_ptr<const Sound> clip,
                          float volumeScale, bool oneShot);
 void StopVoice(std::uint64_t voice);
 bool IsVoicePlaying(std::uint64_t voice);
+
+// Tests: plays through `backend` from now on, as Start does with the device's.
+void UseBackend(std::unique_ptr<AudioBackend> backend);
 
 }  // namespace engine::audio_detail

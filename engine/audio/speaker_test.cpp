@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_core.h"
+#include "engine/audio/null_backend.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/speaker.h"
 #include "engine/scene/runtime.h"
@@ -191,6 +193,51 @@ TEST_F(SpeakerTest, ListenerVolumeIsClampedAndResetByStart) {
   EXPECT_EQ(Audio::ListenerVolume(), 0.0f);
   Audio::Start(true);
   EXPECT_EQ(Audio::ListenerVolume(), 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A device that works until told to fail.
+class FlakyDevice : public audio_detail::NullBackend {
+ public:
+  explicit FlakyDevice(bool* failed) : _failed(failed) {}
+  bool IsDevice() const override { return true; }
+  bool Update(float realSeconds) override {
+    NullBackend::Update(realSeconds);
+    return !*_failed;
+  }
+
+ private:
+  bool* _failed;
+};
+
+TEST_F(SpeakerTest, FailingDeviceFallsBackOnceAndLoopsGoOn) {
+  bool failed = false;
+  audio_detail::UseBackend(std::make_unique<FlakyDevice>(&failed));
+  ASSERT_TRUE(Audio::UsesDevice());
+  source->clip = Clip("Sounds/theme", 5.0);
+  source->loop = true;
+  source->Play();
+  source->PlayOnce(Clip("Sounds/a", 5.0));
+  Step();
+  EXPECT_EQ(log->Count(LogLevel::Warning), 0);
+
+  failed = true;
+  Step(3);
+  EXPECT_FALSE(Audio::UsesDevice());
+  EXPECT_EQ(log->Count(LogLevel::Warning, "[Audio]"), 1);
+  EXPECT_EQ(log->Count(LogLevel::Warning), 1);
+  // The loop carries on silently, so the game sees the same state; the one-shot is over.
+  EXPECT_TRUE(source->IsPlaying());
+  auto sounding = Audio::Sounding();
+  ASSERT_EQ(sounding.size(), 1u);
+  EXPECT_EQ(sounding[0].clip, "Sounds/theme");
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
 }
 
 }  // namespace
