@@ -160,7 +160,9 @@ void Label::Draw(Painter& painter, float groupAlpha) {
     for (const PlacedRun& run : line.runs) {
       auto f = FontFor(run.style, options, scale);
       if (!f) continue;
-      Color c = run.style.color ? *run.style.color * color * StateTint() : color * StateTint();
+      // A colour from markup replaces the label's colour; the label's alpha still applies.
+      Color c = run.style.color ? run.style.color->WithAlpha(run.style.color->a * color.a) : color;
+      c = c * StateTint();
       c.a *= groupAlpha;
       float x = topLeft.x + (lineX + run.x) * scale;
       float baseline = topLeft.y + (blockY + line.top + line.ascent) * scale;
