@@ -92,14 +92,15 @@ bool StateInfo::IsName(std::string_view name) const {
 // ---- set-up ----
 
 bool AnimationPlayer::EnsureReady() const {
-  if (stateMachine.get() != _built) const_cast<AnimationPlayer*>(this)->Build();
+  if (stateMachine != _built) const_cast<AnimationPlayer*>(this)->Build();
   return _built != nullptr;
 }
 
 void AnimationPlayer::Build() {
   _params.clear();
   _layers.clear();
-  _built = stateMachine.get();
+  // Held, not only compared: the runs below point into it.
+  _built = stateMachine;
   if (!_built) return;
   for (const auto& p : _built->parameters) {
     Param param;
@@ -155,7 +156,7 @@ void AnimationPlayer::Build() {
 }
 
 void AnimationPlayer::ResetToDefault() {
-  _built = nullptr;
+  _built.reset();
   if (stateMachine) Build();
 }
 
@@ -409,8 +410,7 @@ void AnimationPlayer::StartTransition(LayerRun& l, int layer, const StateTransit
   Enter(l, layer, target);
 }
 
-bool AnimationPlayer::TryTransitions(LayerRun& l, int layer, float prevNormalized) {
-  (void)prevNormalized;
+bool AnimationPlayer::TryTransitions(LayerRun& l, int layer) {
   const StateSpec& cur = *l.states[static_cast<std::size_t>(l.current)].state;
   const StateInfo info = Info(l, l.current, l.time);
   // Transitions from any state are looked at first, then the current state's own.
@@ -426,7 +426,7 @@ bool AnimationPlayer::TryTransitions(LayerRun& l, int layer, float prevNormalize
         bool reached = nt >= t.exitTime;
         // Below 1 on a looping clip, the exit point comes round again on every pass.
         if (reached && t.exitTime < 1 && info.loop)
-          reached = nt - std::floor(nt) >= t.exitTime || nt >= 1 + t.exitTime;
+          reached = nt - std::floor(nt) >= t.exitTime;
         if (!reached) continue;
       }
       if (!Conditions(t)) continue;
@@ -475,7 +475,7 @@ bool AnimationPlayer::AdvanceLayer(LayerRun& l, int layer, float dt) {
       if (!Exit(l, layer, old, oldTime)) return false;
     }
   }
-  if (l.next < 0 && !TryTransitions(l, layer, prev / StateLength(l, l.current))) return false;
+  if (l.next < 0 && !TryTransitions(l, layer)) return false;
 
   const int states[2] = {l.current, l.next};
   for (int st : states) {

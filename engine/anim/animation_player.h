@@ -115,7 +115,7 @@ class AnimationPlayer : public Component {
   bool Conditions(const StateTransition& t) const;
   void ConsumeTriggers(const StateTransition& t);
   bool AdvanceLayer(LayerRun& l, int layer, float dt);
-  bool TryTransitions(LayerRun& l, int layer, float prevNormalized);
+  bool TryTransitions(LayerRun& l, int layer);
   void StartTransition(LayerRun& l, int layer, const StateTransition& t, int target);
   bool Enter(LayerRun& l, int layer, int state);
   bool Exit(LayerRun& l, int layer, int state, float time);
@@ -127,7 +127,7 @@ class AnimationPlayer : public Component {
 
   std::vector<Param> _params;
   std::vector<LayerRun> _layers;
-  const StateMachine* _built = nullptr;
+  std::shared_ptr<const StateMachine> _built;
   bool _updating = false;
   bool _startedActive = false;
 };
