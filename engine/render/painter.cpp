@@ -119,7 +119,7 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
                     static_cast<SDL_RendererFlip>(flip));
 }
 
-void Painter::DrawSliced(const Picture& picture, const Rect& dest, Color tint) {
+void Painter::DrawSliced(const Picture& picture, const Rect& dest, Color tint, float borderScale) {
   if (!picture.HasBorder()) {
     DrawOptions options;
     options.tint = tint;
@@ -129,14 +129,19 @@ void Painter::DrawSliced(const Picture& picture, const Rect& dest, Color tint) {
   const float* b = picture.Border();  // left, bottom, right, top (in picture pixels)
   float pw = static_cast<float>(picture.Width()), ph = static_cast<float>(picture.Height());
   float left = b[0], right = b[2], top = b[3], bottom = b[1];
+  float k = borderScale > 0 ? borderScale : 1;
   // A rect smaller than the borders shrinks them in proportion.
-  float sx = (left + right) > dest.width && left + right > 0 ? dest.width / (left + right) : 1;
-  float sy = (top + bottom) > dest.height && top + bottom > 0 ? dest.height / (top + bottom) : 1;
-  float dl = left * sx, dr = right * sx, dt = top * sy, db = bottom * sy;
+  float sx = (left + right) * k > dest.width && left + right > 0 ? dest.width / ((left + right) * k) : 1;
+  float sy = (top + bottom) * k > dest.height && top + bottom > 0 ? dest.height / ((top + bottom) * k) : 1;
+  float dl = left * k * sx, dr = right * k * sx, dt = top * k * sy, db = bottom * k * sy;
   float srcX[4] = {0, left, pw - right, pw};
   float srcY[4] = {0, top, ph - bottom, ph};
-  float dstX[4] = {dest.x, dest.x + dl, dest.x + dest.width - dr, dest.x + dest.width};
-  float dstY[4] = {dest.y, dest.y + dt, dest.y + dest.height - db, dest.y + dest.height};
+  // Whole pixels, so that neighbouring slices meet without a seam.
+  auto snap = [](float v) { return std::round(v); };
+  float dstX[4] = {snap(dest.x), snap(dest.x + dl), snap(dest.x + dest.width - dr),
+                   snap(dest.x + dest.width)};
+  float dstY[4] = {snap(dest.y), snap(dest.y + dt), snap(dest.y + dest.height - db),
+                   snap(dest.y + dest.height)};
   for (int iy = 0; iy < 3; ++iy)
     for (int ix = 0; ix < 3; ++ix) {
       Rect s{srcX[ix], srcY[iy], srcX[ix + 1] - srcX[ix], srcY[iy + 1] - srcY[iy]};

@@ -39,8 +39,9 @@ class Painter {
   void FillRect(const Rect& rect, Color color);
   void OutlineRect(const Rect& rect, Color color, float width = 1);
   void DrawPicture(const Picture& picture, const Rect& dest, const DrawOptions& options = {});
-  // The picture stretched over `dest` keeping its border pixels unscaled (nine-slice).
-  void DrawSliced(const Picture& picture, const Rect& dest, Color tint);
+  // The picture stretched over `dest` keeping its borders (nine-slice); `borderScale` sizes
+  // the borders on screen (a scaled canvas passes its scale factor).
+  void DrawSliced(const Picture& picture, const Rect& dest, Color tint, float borderScale = 1);
   // Triangles (three indices each) textured with `picture`, or plain when it is nullptr.
   void DrawTriangles(const Picture* picture, const std::vector<Vertex2D>& vertices,
                      const std::vector<int>& indices);

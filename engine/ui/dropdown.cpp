@@ -24,6 +24,7 @@ void Dropdown::DescribeFields(FieldList<Dropdown>& f) {
       .Field("options", &Dropdown::options)
       .Field("value", &Dropdown::value)
       .Field("itemHeight", &Dropdown::itemHeight)
+      .Field("listPicture", &Dropdown::listPicture)
       .Field("listColor", &Dropdown::listColor)
       .Field("itemColor", &Dropdown::itemColor)
       .Field("chosenItemColor", &Dropdown::chosenItemColor)
@@ -110,7 +111,7 @@ void Dropdown::Show() {
   Vec2 bottomLeft = rootRect->WorldToLocal(corners[0]);
   Vec2 bottomRight = rootRect->WorldToLocal(corners[3]);
   const int n = static_cast<int>(options.size());
-  const float pad = 4;
+  const float pad = 10;
   Entity* list = CreateEntity("Dropdown List", &root);
   auto* lr = list->AddComponent<UiRect>();
   lr->SetPivot({0, 1});
@@ -125,7 +126,12 @@ void Dropdown::Show() {
   } else {
     lr->SetAnchoredPosition(bottomLeft);
   }
-  list->AddComponent<Image>()->SetColor(listColor);
+  auto* background = list->AddComponent<Image>();
+  background->SetColor(listColor);
+  if (listPicture) {
+    background->SetPicture(listPicture);
+    background->kind = Image::Kind::Sliced;
+  }
   _list = list;
 
   int fontSize = 24;

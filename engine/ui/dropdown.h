@@ -25,8 +25,9 @@ class Dropdown : public Selectable, public PointerClickHandler {
   std::vector<DropdownOption> options;
   int value = 0;
   float itemHeight = 48;
+  std::shared_ptr<const Picture> listPicture;  // the open list's background (sliced)
   Color listColor{0.97f, 0.97f, 0.98f, 1};
-  Color itemColor{1, 1, 1, 1};
+  Color itemColor{1, 1, 1, 0};
   Color chosenItemColor{0.82f, 0.88f, 1, 1};
   Color itemTextColor{0.12f, 0.12f, 0.16f, 1};
   Event<int> onValueChanged;

@@ -98,7 +98,11 @@ void Image::Draw(Painter& painter, float groupAlpha) {
       screen = {screen.x + (screen.width - w) / 2, screen.y + (screen.height - h) / 2, w, h};
     }
     if (kind == Kind::Sliced && picture) {
-      painter.DrawSliced(pic, screen, c);
+      // Borders are in UI units at 100 pixels per unit, scaled with the canvas.
+      Canvas* canvas = GetCanvas();
+      float scale = (canvas ? canvas->RootCanvas()->ScaleFactor() : 1.0f) * 100.0f /
+                    pic.PixelsPerUnit();
+      painter.DrawSliced(pic, screen, c, scale);
     } else {
       DrawOptions o;
       o.tint = c;
