@@ -1,9 +1,11 @@
 #include "app/run/platform_events.h"
 
+#include "engine/audio/audio.h"
+
 namespace app {
 
-// The sound device comes with the audio module; until then the game is silent.
-void StartAudio(bool) {}
-void StopAudio() {}
+// Headless runs use the null backend: no device is opened.
+void StartAudio(bool headless) { engine::Audio::Start(headless); }
+void StopAudio() { engine::Audio::Shutdown(); }
 
 }  // namespace app

@@ -75,9 +75,12 @@ void Runtime::Reset() {
     auto persistent = std::move(impl.persistentRoots);
     scene.clear();
     persistent.clear();
+    // Hooks belong to modules, not to a run: they stay, and so do their tokens' numbers.
     auto hooks = std::move(impl.hooks);
+    const int nextToken = impl.nextHookToken;
     r.reset();
     Get()._impl->hooks = std::move(hooks);
+    Get()._impl->nextHookToken = nextToken;
   }
   TimeData() = TimeState{};
 }
