@@ -19,13 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("nmt-bench-save-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+// A folder of its own, removed when the run ends.
+struct BenchFolder {
+  fs::path path = fs::temp_directory_path() / ("nmt-bench-save-" + std::to_string(::getpid()));
+  BenchFolder() { fs::create_directories(path); }
+  ~BenchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& Folder() {
+  static const BenchFolder folder;
+  return folder.path;
 }
 
 LevelState Filled(int index) {
