@@ -150,15 +150,22 @@ class Entity : public Referable {
   static T* Live(Component* c);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!IsAlive()) return;
     if (!includeInactive && !ActiveInHierarchy()) return;
+    CollectBelow<T>(out, includeInactive, firstOnly);
+  }
+  // Below an entity already known to be active (or when inactive ones count), only each
+  // child's own flag needs a look.
+  template <class T>
+  void CollectBelow(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!IsAlive()) return;
     for (auto& c : _components)
       if (auto* t = Live<T>(c.get())) {
         out.push_back(t);
         if (firstOnly) return;
       }
     for (auto& child : _children) {
-      child->CollectInChildren<T>(out, includeInactive, firstOnly);
+      if (!includeInactive && !child->_activeSelf) continue;
+      child->CollectBelow<T>(out, includeInactive, firstOnly);
       if (firstOnly && !out.empty()) return;
     }
   }
