@@ -15,6 +15,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_codecs.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_walk.h"
 
 namespace engine {
 
@@ -175,7 +176,11 @@ void Canvas::UpdateAll() {
 }
 
 void Canvas::DrawAll(Painter& painter) {
-  for (Canvas* c : RootsInDrawOrder()) DrawTree(c->GetEntity(), painter, 1.0f);
+  for (Canvas* c : RootsInDrawOrder()) {
+    c->Place();
+    UiWalk walk(c);
+    DrawTree(c->GetEntity(), painter, 1.0f);
+  }
 }
 
 }  // namespace engine

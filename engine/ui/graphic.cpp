@@ -87,6 +87,10 @@ void Image::Draw(Painter& painter, float groupAlpha) {
   const Picture& pic = picture ? *picture : *Picture::White();
   Rect screen;
   if (AxisAlignedScreenRect(&screen)) {
+    if (!picture) {
+      painter.FillRect(screen, c);  // far cheaper than stretching a pixel on the software target
+      return;
+    }
     if (preserveAspect && picture && pic.Width() > 0 && pic.Height() > 0) {
       float aspect = static_cast<float>(pic.Width()) / pic.Height();
       float w = screen.width, h = screen.height;

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_walk.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void Collect(Entity& e, ScreenPoint p, Canvas* canvas, bool raysAllowed,
   for (CanvasGroup* g : e.GetComponents<CanvasGroup>())
     if (g->Enabled()) raysAllowed = (raysAllowed || g->ignoreParentGroups) && g->blocksRaycasts;
   UiRect* rect = e.GetComponent<UiRect>();
+  if (rect) rect->Refresh();  // the walk goes top-down: parents are current
   if (rect)
     if (RectClip* clip = e.GetComponent<RectClip>(); clip && clip->Enabled())
       if (!rect->ContainsScreenPoint(p)) return;  // nothing below shows outside the clip
@@ -33,7 +35,11 @@ void Collect(Entity& e, ScreenPoint p, Canvas* canvas, bool raysAllowed,
 
 std::vector<UiHit> RaycastUi(ScreenPoint screen) {
   std::vector<UiHit> hits;
-  for (Canvas* c : Canvas::RootsInDrawOrder()) Collect(c->GetEntity(), screen, c, true, hits);
+  for (Canvas* c : Canvas::RootsInDrawOrder()) {
+    c->Place();
+    UiWalk walk(c);
+    Collect(c->GetEntity(), screen, c, true, hits);
+  }
   std::reverse(hits.begin(), hits.end());
   return hits;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_codecs.h"
+#include "engine/ui/ui_walk.h"
 
 namespace engine {
 
@@ -25,13 +26,21 @@ void UiRect::DescribeFields(FieldList<UiRect>& f) {
 }
 
 UiRect* UiRect::ParentRect() const {
+  // Asked very often (every size and position goes up the chain): the last answer is kept
+  // while the parent stays the same and its rectangle lives.
   Entity* parent = GetEntity().Parent();
-  return parent ? parent->GetComponent<UiRect>() : nullptr;
+  if (parent == _parentSeen)
+    if (UiRect* r = _parentRect.Get()) return r;
+  _parentSeen = parent;
+  UiRect* r = parent ? parent->GetComponent<UiRect>() : nullptr;
+  _parentRect = r;
+  return r;
 }
 
 Canvas* UiRect::GetCanvas() const { return GetEntity().GetComponentInParent<Canvas>(true); }
 
 Canvas* UiRect::RootCanvas() const {
+  if (Canvas* walking = UiWalk::Current()) return walking;
   Canvas* c = GetCanvas();
   return c ? c->RootCanvas() : nullptr;
 }
@@ -75,6 +84,7 @@ void UiRect::Refresh() const {
 }
 
 void UiRect::RefreshChain() const {
+  if (UiWalk::Current()) return;  // refreshed top-down by the walk
   std::vector<const UiRect*> chain;
   for (const UiRect* r = this; r; r = r->ParentRect()) chain.push_back(r);
   if (Canvas* c = chain.back()->GetEntity().GetComponent<Canvas>(); c && c->IsRootCanvas())

@@ -86,6 +86,8 @@ class UiRect : public Component {
   Vec2 _sizeDelta{100, 100};
   Vec2 _pivot{0.5f, 0.5f};
   mutable std::optional<Vec3> _written;
+  mutable const Entity* _parentSeen = nullptr;
+  mutable Handle<UiRect> _parentRect;
 };
 
 }  // namespace engine
