@@ -454,6 +454,18 @@ TEST_F(SaveRecordsTest, WipeAllLeavesAnEmptySaveAndKeepsThePreferences) {
   EXPECT_EQ(log->Count(LogLevel::Error), 0);
 }
 
+TEST_F(SaveRecordsTest, AWipeThatCannotDeleteTheFileGoesOnAndReportsIt) {
+  SaveService* save = StartSaveService();
+  save->MarkLampRewarded("L1", 1);
+  // A folder with something in it cannot be deleted (nor replaced by the save).
+  fs::remove(SaveFile());
+  fs::create_directories(SaveFile() / "inside");
+  save->WipeAll();
+  EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] WipeAll failed: "), 1);
+  EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] Save failed: "), 1);
+  EXPECT_TRUE(save->State()->levels.empty());
+}
+
 // ---------------------------------------------------------------- the service's life
 
 class SaveServiceLifeTest : public CoreTest {};
