@@ -69,6 +69,14 @@ void Runtime::Reset() {
       if (s->coro) s->coro.destroy();
       s->coro = {};
     }
+    // Everything goes through its disable and destroy callbacks, so that no listener of a
+    // static event outlives its component. Callbacks that make new objects get a few rounds.
+    for (int round = 0; round < 4; ++round) {
+      auto roots = r->Roots();
+      if (roots.empty()) break;
+      for (Entity* root : roots) r->Destroy(root);
+      impl.RemoveDoomed();
+    }
     impl.running.clear();
     impl.calls.clear();
     auto scene = std::move(impl.sceneRoots);

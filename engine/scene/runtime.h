@@ -31,8 +31,9 @@ enum class FramePhase { Input, Physics, BeforeDraw, Draw };
 class Runtime {
  public:
   static Runtime& Get();
-  // Destroys every object at once (without callbacks) and forgets scenes, time, routines and
-  // hooks of the frame; registered start-up hooks and phase hooks stay. Tests call it.
+  // Destroys every object at once (with its disable and destroy callbacks) and forgets
+  // scenes, time, routines and calls; start-up hooks and phase hooks stay. Tests call it, and
+  // the application at the end of its quit path.
   static void Reset();
 
   // ---- frame ----
