@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/platform/log.h"
 #include "engine/render/painter.h"
 #include "engine/render/screen_view.h"
 #include "engine/scene/registry.h"
@@ -65,8 +66,16 @@ TextLayoutOptions Label::Options(float maxWidth) const {
   o.bold = bold;
   o.maxWidth = maxWidth;
   o.lineSpacing = lineSpacing;
-  if (!font.empty())
-    if (auto path = Assets::Resolve(font, {".ttf", ".otf"})) o.fontFile = *path;
+  if (!font.empty()) {
+    // Resolved once per name: drawing asks for it every frame.
+    if (font != _resolvedFontName) {
+      auto path = Assets::Resolve(font, {".ttf", ".otf"});
+      _resolvedFont = path ? *path : std::filesystem::path();
+      _resolvedFontName = font;
+      if (!path) Log::Warning("[Label] Font '" + font + "' not found; using the default", DisplayName());
+    }
+    o.fontFile = _resolvedFont;
+  }
   return o;
 }
 

@@ -71,6 +71,8 @@ class Label : public UiGraphic, public LayoutSource {
   mutable RichText _rich;
   mutable std::vector<std::pair<float, TextLayout>> _layouts;  // by wrap width
   mutable std::string _layoutKey;
+  mutable std::string _resolvedFontName;
+  mutable std::filesystem::path _resolvedFont;
 };
 
 NMT_NAMED_ENUM(Label::Overflow, {{Label::Overflow::Overflow, "Overflow"},

@@ -119,3 +119,20 @@ TEST_F(LabelTest, FindsTheLinkUnderAScreenPoint) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LabelTest, AMissingFontFallsBackToTheDefaultWithOneWarning) {
+  Label* l = MakeLabel("Текст", {400, 60});
+  const float width = l->PreferredWidth();
+  l->font = "Fonts/NoSuchFont";
+  l->ForceLayout();
+  EXPECT_FLOAT_EQ(l->PreferredWidth(), width);
+  l->ForceLayout();
+  l->PreferredWidth();
+  EXPECT_EQ(log->Count(LogLevel::Warning, "[Label] Font 'Fonts/NoSuchFont' not found"), 1);
+}
+
+}  // namespace
+}  // namespace engine
