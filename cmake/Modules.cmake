@@ -93,18 +93,9 @@ function(nmt_add_module_tests)
   endforeach()
 endfunction()
 
-# Every bench/x.cpp not declared in bench/CMakeLists.txt becomes bench_x, linked with every
-# module but the application's own.
-function(nmt_add_benchmarks)
-  get_property(all_modules GLOBAL PROPERTY NMT_MODULES)
-  list(REMOVE_ITEM all_modules app_run)
-  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
-  foreach(src IN LISTS bench_sources)
-    get_filename_component(stem ${src} NAME_WE)
-    if(NOT TARGET bench_${stem})
-      add_executable(bench_${stem} ${src})
-      nmt_link_modules(bench_${stem} ${all_modules})
-      target_link_libraries(bench_${stem} PRIVATE benchmark::benchmark benchmark::benchmark_main)
-    endif()
-  endforeach()
+# A benchmark: bench/<name>.cpp becomes bench_<name>, linked with the modules it measures.
+function(nmt_benchmark name)
+  add_executable(bench_${name} ${CMAKE_SOURCE_DIR}/bench/${name}.cpp)
+  nmt_link_modules(bench_${name} ${ARGN})
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
