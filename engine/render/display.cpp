@@ -82,7 +82,8 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
       }
       d.ownsVideo = true;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI back buffer: pointer events come in window units, and so stay pixels.
+    Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
