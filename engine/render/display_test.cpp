@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/testing/temp_dir.h"
+#include "engine/platform/log.h"
 #include "engine/render/draw_passes.h"
 #include "engine/render/font.h"
 #include "engine/render/painter.h"
@@ -150,8 +151,12 @@ TEST(DrawPasses, RunInOrderAndSurviveAFailingPass) {
   int late = 0;
   int remover = DrawPasses::Add(50, "remover", [&](Painter&) { DrawPasses::Remove(late); });
   late = DrawPasses::Add(60, "late", [&](Painter&) { ran.push_back("late"); });
+  LogCapture log;
+  Log::SetStderrEnabled(false);
   DrawPasses::RunAll(display.GetPainter());
+  Log::SetStderrEnabled(true);
   EXPECT_EQ(ran, (std::vector<std::string>{"bad", "world", "ui"}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "[DrawPasses] Pass 'bad' failed: boom"), 1);
   for (int t : {ui, bad, world, remover}) DrawPasses::Remove(t);
 }
 

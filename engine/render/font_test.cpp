@@ -76,8 +76,10 @@ TEST(Font, FitBytesStopsAtACharacterBoundary) {
 
 TEST(Font, AMissingFileIsReportedOnceAndGivesNoFont) {
   LogCapture log;
+  Log::SetStderrEnabled(false);
   EXPECT_EQ(Font::Get(12, FontStyle::Regular, "/nonexistent/font.ttf"), nullptr);
   EXPECT_EQ(Font::Get(14, FontStyle::Regular, "/nonexistent/font.ttf"), nullptr);
+  Log::SetStderrEnabled(true);
   EXPECT_EQ(log.Count(LogLevel::Error, "[Font] Cannot open font '/nonexistent/font.ttf'"), 1);
 }
 

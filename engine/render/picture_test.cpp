@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "engine/platform/log.h"
 #include "engine/platform/testing/temp_dir.h"
 
 namespace engine {
@@ -75,7 +76,11 @@ TEST_F(PictureFiles, ABrokenFileIsAnErrorAndABrokenSettingsFileIsIgnored) {
 
   WritePng("odd", 4, 4, 0xFFFFFFFF);
   WriteText("odd.picture.json", R"({ "pixelsPerUnit": "many", "pivot": [1] )");
+  LogCapture log;
+  Log::SetStderrEnabled(false);
   auto pic = Assets::Load<Picture>("Sprites/odd");
+  Log::SetStderrEnabled(true);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[Picture] Ignoring"), 1);
   ASSERT_NE(pic, nullptr);
   EXPECT_EQ(pic->PixelsPerUnit(), 100.0f);
   EXPECT_EQ(pic->Pivot(), Vec2(0.5f, 0.5f));
