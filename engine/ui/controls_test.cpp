@@ -295,6 +295,17 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   EXPECT_EQ(dd->captionText->Text(), "");
   dd->SetValue(5);
   EXPECT_EQ(dd->Value(), 0);
+
+  // Switched off (or unloaded) while open, it takes its list with it.
+  dd->AddOptions(std::vector<std::string>{"Один"});
+  Tap(CentreOf(e));
+  ASSERT_TRUE(dd->IsExpanded());
+  e->SetActive(false);
+  Frame();
+  EXPECT_EQ(runtime().FindEntity("Dropdown List"), nullptr);
+  e->SetActive(true);
+  Tap(CentreOf(e));
+  EXPECT_TRUE(dd->IsExpanded());  // the fixture's reset ends the test with the list open
 }
 
 }  // namespace
