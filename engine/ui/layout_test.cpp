@@ -135,6 +135,10 @@ TEST_F(LayoutTest, ImmediateRebuildAndChildrenThatComeAndGo) {
   ExpectEdges(b, {0, 50, 100, 50});  // not yet
   LayoutRebuilder::ForceRebuild(list->GetComponent<UiRect>());
   ExpectEdges(b, {0, 80, 100, 50});
+  // Updating every canvas at once rebuilds what is marked, within the frame.
+  a->GetComponent<LayoutElement>()->SetPreferredHeight(90);
+  Canvas::UpdateAll();
+  ExpectEdges(b, {0, 90, 100, 50});
 
   // Switched off, a child leaves the stack; a new one joins it at the end.
   a->SetActive(false);
