@@ -97,7 +97,7 @@ TEST_F(EventOrder, PressDragAndReleaseOverDifferentHandlers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Runtime::Reset();
+    TearDown();
     SetUp();
     Box("A", {-300, 200})->AddComponent<Pressable>();
     Box("B", {-150, 200})->AddComponent<Pressable>();

@@ -62,7 +62,7 @@ TEST_F(RaycastTest, GroupsTargetsAndClipsDecideWhatIsHit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Runtime::Reset();
+    TearDown();
     SetUp();
     Entity* back = MakeRect("Back", nullptr, {0, 0}, {700, 500});
     back->AddComponent<Image>();

@@ -1,20 +1,9 @@
 #include "engine/ui/testing/ui_fixture.h"
 
-#include <cstdlib>
-
-#include "engine/assets/assets.h"
-
 namespace engine::testing {
 
 void UiTest::SetUp() {
-  Runtime::Reset();
-  log = std::make_unique<LogCapture>();
-  Log::SetStderrEnabled(false);
-  Input::Reset();
-  const char* assets = std::getenv("NMT_ASSETS");
-  Assets::SetRoot(assets ? std::filesystem::path(assets)
-                         : std::filesystem::path(NMT_SOURCE_DIR) / "assets");
-  Assets::ClearCache();
+  EngineTest::SetUp();
   Input::SetScreenSize(kWidth, kHeight);
   canvasEntity = Make("Canvas");
   canvas = canvasEntity->AddComponent<Canvas>();
@@ -23,14 +12,8 @@ void UiTest::SetUp() {
 }
 
 void UiTest::TearDown() {
-  Runtime::Reset();
+  EngineTest::TearDown();
   Input::Reset();
-  Log::SetStderrEnabled(true);
-  log.reset();
-}
-
-void UiTest::Step(int frames, float delta) {
-  for (int i = 0; i < frames; ++i) Runtime::Get().StepFrame(delta);
 }
 
 Entity* UiTest::MakeRect(std::string_view name, Entity* parent, Vec2 centre, Vec2 size) {

@@ -5,30 +5,20 @@
 #include <string_view>
 
 #include "engine/platform/input.h"
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "engine/platform/log.h"
-#include "engine/scene/runtime.h"
+#include "engine/scene/testing/engine_test.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine::testing {
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineTest {
  protected:
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 600;
 
   void SetUp() override;
   void TearDown() override;
-  void Step(int frames = 1, float delta = 1.0f / 60.0f);
-  Runtime& runtime() { return Runtime::Get(); }
-  Entity* Make(std::string_view name, Entity* parent = nullptr) {
-    return runtime().CreateEntity(name, parent);
-  }
 
   // A rectangle of `size` whose centre is `centre` from its parent's centre (canvas units).
   Entity* MakeRect(std::string_view name, Entity* parent, Vec2 centre, Vec2 size);
@@ -51,7 +41,6 @@ class UiTest : public ::testing::Test {
   Entity* canvasEntity = nullptr;
   Canvas* canvas = nullptr;
   UiEventSystem* events = nullptr;
-  std::unique_ptr<LogCapture> log;
 };
 
 }  // namespace engine::testing
