@@ -88,8 +88,12 @@ struct Codec<Handle<T>> {
     if constexpr (std::is_same_v<T, Entity>) {
       out = objects->WriteReference(*h.Get(), nullptr);
     } else {
-      if (auto* c = dynamic_cast<const Component*>(h.Get()))
-        out = objects->WriteReference(c->GetEntity(), c);
+      const Component* c = nullptr;
+      if constexpr (std::is_base_of_v<Component, T>)
+        c = h.Get();
+      else  // an interface: the object behind it is a component
+        c = dynamic_cast<const Component*>(h.Get());
+      if (c) out = objects->WriteReference(c->GetEntity(), c);
     }
   }
   static bool Read(Handle<T>& h, const Json& in, SerialContext& ctx) {
@@ -108,9 +112,17 @@ struct Codec<Handle<T>> {
     } else {
       static_assert(std::is_polymorphic_v<T>, "a handle field names an entity or a component");
       Component* c = objects->FindComponent(
-          in, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+          in,
+          [](const Component& c) {
+            if constexpr (std::is_same_v<T, Component>) return true;
+            else return dynamic_cast<const T*>(&c) != nullptr;
+          },
           detail::ComponentTypeName(typeid(T)));
-      if (c) h = dynamic_cast<T*>(c);
+      if constexpr (std::is_same_v<T, Component>) {
+        if (c) h = c;
+      } else {
+        if (c) h = dynamic_cast<T*>(c);
+      }
     }
     return true;
   }
