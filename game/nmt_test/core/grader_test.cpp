@@ -4,14 +4,15 @@
 
 #include <limits>
 
-#include "game/nmt_test/core/nmt_errors.h"
 #include "game/nmt_test/core/score_converter.h"
+#include "game/nmt_test/core/testing/null_argument.h"
 #include "game/nmt_test/core/testing/question_builders.h"
 
 namespace NmtTest::Core {
 namespace {
 
 using testing::Matrix;
+using testing::NullArgumentOf;
 using testing::SingleChoice;
 
 AnswerMap Answers(std::initializer_list<std::shared_ptr<const IUserAnswer>> answers) {
@@ -45,14 +46,8 @@ TEST(GraderTest, MissingArgumentsNameTheirParameter) {
       {nullptr, &answers, "questions"},
       {&questions, nullptr, "savedAnswers"},
   };
-  for (const Case& c : cases) {
-    try {
-      Grader().Grade(c.questions, c.answers);
-      ADD_FAILURE() << "no error for " << c.param;
-    } catch (const NullArgumentError& e) {
-      EXPECT_EQ(e.ParamName(), c.param);
-    }
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(NullArgumentOf([&] { Grader().Grade(c.questions, c.answers); }), c.param);
 }
 
 TEST(GraderTest, SingleChoiceEarnsOnlyTheFirstCorrectKeyExactly) {

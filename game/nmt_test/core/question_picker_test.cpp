@@ -6,14 +6,15 @@
 #include <set>
 
 #include "engine/platform/random.h"
-#include "game/nmt_test/core/nmt_errors.h"
 #include "game/nmt_test/core/question_kinds.h"
+#include "game/nmt_test/core/testing/null_argument.h"
 #include "game/nmt_test/core/testing/question_builders.h"
 
 namespace NmtTest::Core {
 namespace {
 
 using testing::Matrix;
+using testing::NullArgumentOf;
 using testing::SingleChoice;
 
 // n questions of each kind, named by kind and position ("1of4-3").
@@ -60,14 +61,8 @@ TEST(QuestionPickerTest, MissingArgumentsNameTheirParameter) {
     const QuizPlanConfig* plan;
     const char* param;
   } cases[] = {{nullptr, nullptr, "quiz"}, {nullptr, &plan, "quiz"}, {&quiz, nullptr, "plan"}};
-  for (const Case& c : cases) {
-    try {
-      QuestionPicker().BuildQuizQuestions(c.quiz, c.plan);
-      ADD_FAILURE() << c.param;
-    } catch (const NullArgumentError& e) {
-      EXPECT_EQ(e.ParamName(), c.param);
-    }
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(NullArgumentOf([&] { QuestionPicker().BuildQuizQuestions(c.quiz, c.plan); }), c.param);
 }
 
 TEST(QuestionPickerTest, BatchesFollowThePlanInTheFixedKindOrder) {

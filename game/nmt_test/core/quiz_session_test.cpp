@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "game/nmt_test/core/nmt_errors.h"
+#include "game/nmt_test/core/testing/null_argument.h"
 #include "game/nmt_test/core/testing/question_builders.h"
 
 namespace NmtTest::Core {
 namespace {
 
 using testing::Matrix;
+using testing::NullArgumentOf;
 using testing::SingleChoice;
 
 QuizSession SessionOf(QuestionList questions) {
@@ -20,12 +22,7 @@ const std::string& ChosenKey(const QuizSession& s, const std::string& id) {
 }
 
 TEST(QuizSessionTest, CreationNeedsAList) {
-  try {
-    QuizSession session(nullptr);
-    ADD_FAILURE();
-  } catch (const NullArgumentError& e) {
-    EXPECT_EQ(e.ParamName(), "questions");
-  }
+  EXPECT_EQ(NullArgumentOf([] { QuizSession session(nullptr); }), "questions");
 }
 
 TEST(QuizSessionTest, EmptyListHasNothingToShowOrReach) {
@@ -89,12 +86,7 @@ TEST(QuizSessionTest, SavingAgainReplacesTheAnswerWhateverItsKind) {
 
 TEST(QuizSessionTest, BadAnswersRaiseTheirErrors) {
   QuizSession s = SessionOf({SingleChoice("")});
-  try {
-    s.SaveAnswer(nullptr);
-    ADD_FAILURE();
-  } catch (const NullArgumentError& e) {
-    EXPECT_EQ(e.ParamName(), "answer");
-  }
+  EXPECT_EQ(NullArgumentOf([&] { s.SaveAnswer(nullptr); }), "answer");
   try {
     s.SaveAnswer(std::make_shared<SingleChoiceAnswer>("", "A"));
     ADD_FAILURE();

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/culture.h"
-#include "game/nmt_test/core/nmt_errors.h"
+#include "game/nmt_test/core/testing/null_argument.h"
 #include "game/nmt_test/core/testing/question_builders.h"
 
 namespace NmtTest::Core {
 namespace {
 
 using testing::Matrix;
+using testing::NullArgumentOf;
 using testing::SingleChoice;
 
 // The words counted in one prompt.
@@ -107,14 +108,8 @@ TEST(TimeBudgetTest, MissingArgumentsNameTheirParameter) {
     const QuestionList* questions;
     const char* param;
   } cases[] = {{nullptr, nullptr, "meta"}, {&meta, nullptr, "questions"}};
-  for (const Case& c : cases) {
-    try {
-      TimeBudgetCalculator().Calculate(c.meta, c.questions);
-      ADD_FAILURE() << c.param;
-    } catch (const NullArgumentError& e) {
-      EXPECT_EQ(e.ParamName(), c.param);
-    }
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(NullArgumentOf([&] { TimeBudgetCalculator().Calculate(c.meta, c.questions); }), c.param);
 }
 
 class CultureScope {

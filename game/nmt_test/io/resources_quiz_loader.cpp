@@ -1,5 +1,8 @@
 #include "game/nmt_test/io/resources_quiz_loader.h"
 
+#include <optional>
+#include <string_view>
+
 #include "engine/assets/assets.h"
 #include "engine/platform/unicode.h"
 #include "engine/serial/json_record.h"
@@ -14,6 +17,40 @@ std::string Printable(std::string path) {
   for (std::size_t at = path.find('\0'); at != std::string::npos; at = path.find('\0', at + 2))
     path.replace(at, 1, "\\0");
   return path;
+}
+
+void NullsAsNone(engine::Json& value);
+
+// A null entry of the question pool is a hole and stays one. Elsewhere a null entry is an
+// empty one: an option, row, column or pair with no key and no text, or a right key that is
+// empty. Each of those counts and earns as nothing, just as a missing entry would.
+void NullEntriesAsEmpty(engine::Json& list, std::string_view key) {
+  for (engine::Json& entry : list) {
+    if (!entry.is_null())
+      NullsAsNone(entry);
+    else if (key == "correct")
+      entry = "";
+    else if (key != "questions")
+      entry = engine::Json::object();
+  }
+}
+
+// In a quiz file null means none, like a missing key: the field keeps its default (the loader
+// then fills in a missing header or question list). The records hold texts and lists by value,
+// so the nulls are taken out before reading rather than read as values of the wrong type.
+void NullsAsNone(engine::Json& value) {
+  if (!value.is_object()) return;
+  for (auto it = value.begin(); it != value.end();) {
+    if (it->is_null()) {
+      it = value.erase(it);
+      continue;
+    }
+    if (it->is_array())
+      NullEntriesAsEmpty(*it, it.key());
+    else
+      NullsAsNone(*it);
+    ++it;
+  }
 }
 
 }  // namespace
@@ -33,10 +70,14 @@ std::shared_ptr<Core::QuizDefinition> ResourcesQuizLoader::Load(std::string_view
 
   // A value of the wrong type (a number where a text belongs) fails the whole file: a quiz
   // with silently emptied fields would grade wrongly.
+  const std::string parseError = "Failed to parse quiz json: " + path + ".json";
+  std::optional<engine::Json> json = engine::ParseJson(text->text);
+  if (!json) throw Core::GeneralError(parseError);
+  NullsAsNone(*json);
   auto quiz = std::make_shared<Core::QuizDefinition>();
-  engine::ReadResult read = engine::FromJson(text->text, *quiz);
-  if (!read || !read.warnings.empty())
-    throw Core::GeneralError("Failed to parse quiz json: " + path + ".json");
+  engine::SerialContext read;
+  if (!engine::Codec<Core::QuizDefinition>::Read(*quiz, *json, read) || !read.Problems().empty())
+    throw Core::GeneralError(parseError);
   return quiz;
 }
 

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using Core::GeneralError;
 using Core::InvalidArgumentError;
+using Core::QuestionDto;
 
 // A resources folder of its own, with quiz files written by each case.
 class ResourcesQuizLoaderTest : public ::testing::Test {
@@ -100,6 +101,7 @@ TEST_F(ResourcesQuizLoaderTest, MissingPartsTakeTheirDefaults) {
       {R"({"questions": []})", 0},
       {R"({"meta": {}})", 0},
       {R"({"meta": {"title": null}, "questions": [null, {}]})", 2},
+      {R"({"meta": null, "questions": null})", 0},  // null is none, as a missing key is
       {"\xEF\xBB\xBF{\"questions\": [{}]}", 1},  // a BOM
   };
   for (const Case& c : cases) {
@@ -119,6 +121,28 @@ TEST_F(ResourcesQuizLoaderTest, MissingPartsTakeTheirDefaults) {
   EXPECT_EQ(q.pointsPerRow, 1);
   EXPECT_TRUE(q.uniqueCols);
   EXPECT_TRUE(q.id.empty());
+}
+
+TEST_F(ResourcesQuizLoaderTest, NullValuesInAQuestionReadAsNone) {
+  Write("Quizzes/nulls.json", R"({"questions": [{
+    "id": "q", "type": "SingleChoice", "subtype": null, "prompt": null, "points": null,
+    "options": [null, {"key": "A", "text": null}], "correct": [null, "A"],
+    "rows": [null], "cols": null, "correctMap": {"items": [null, {"key": "1", "value": null}]}
+  }]})");
+  auto quiz = loader.Load("nulls");
+  ASSERT_EQ(quiz->questions.size(), 1u);
+  const QuestionDto& q = *quiz->questions[0];
+  EXPECT_EQ(q.type, "SingleChoice");
+  EXPECT_EQ(q.subtype, "");
+  EXPECT_EQ(q.prompt, "");
+  EXPECT_EQ(q.points, 1);
+  ASSERT_EQ(q.options.size(), 2u);  // a null option is an empty one: it keeps its place
+  EXPECT_EQ(q.options[0].key, "");
+  EXPECT_EQ(q.options[1].key, "A");
+  EXPECT_EQ(q.correct, (std::vector<std::string>{"", "A"}));
+  EXPECT_EQ(q.rows.size(), 1u);  // a null row still counts as a row
+  EXPECT_TRUE(q.cols.empty());
+  EXPECT_EQ(q.correctMap.ToDictionary(), (std::map<std::string, std::string>{{"1", ""}}));
 }
 
 TEST_F(ResourcesQuizLoaderTest, BlankNamesFailBeforeAnyLookup) {
@@ -172,13 +196,13 @@ TEST_F(ResourcesQuizLoaderTest, UnreadableFilesFailWithTheParseErrorNamingTheFil
       R"({"meta": {"timeBasePerQuestionSec": "twenty"}})",
       R"({"meta": {"countWordMinLetters": 3.5}})",
       R"({"meta": {"countWordMinLetters": 99999999999}})",
-      R"({"meta": null})",
+      R"({"meta": []})",
       R"({"questions": {}})",
       R"({"questions": [5]})",
       R"({"questions": [{"id": 7}]})",
       R"({"questions": [{"points": "three"}]})",
       R"({"questions": [{"options": [{"key": 1, "text": "a"}]}]})",
-      R"({"questions": [{"options": [null]}]})",
+      R"({"questions": [{"options": [5]}]})",
       R"({"questions": [{"correct": [1]}]})",
       R"({"questions": [{"correctMap": {"items": [{"key": "1", "value": 2}]}}]})",
       R"({"questions": [{"uniqueCols": "yes"}]})",
