@@ -141,6 +141,12 @@ TEST(QuestionPickerTest, SameSeedSamePicksOnEveryBuild) {
     expected.insert(expected.end(), group.begin(), group.begin() + count);
   }
   EXPECT_EQ(IdsOf(first), expected);
+
+  // Pinned, so that a change of compiler, library or platform cannot move the picks of a seed.
+  EXPECT_EQ(IdsOf(first), (std::vector<std::string>{
+                              "1of4-2", "1of4-6", "1of4-9", "1of4-5", "1of5_letters-5",
+                              "1of5_letters-8", "1of5_letters-2", "1of5_letters-9",
+                              "1of5_shapes-7", "1of5_shapes-3", "4x5-9", "4x5-6"}));
 }
 
 TEST(QuestionPickerTest, EmptyBatchesDrawNothing) {

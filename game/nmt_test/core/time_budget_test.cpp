@@ -78,6 +78,19 @@ TEST(TimeBudgetTest, CountsPromptsOptionsRowsAndColumnsOnly) {
   EXPECT_FLOAT_EQ(r.totalSeconds, 64.0f);
 }
 
+TEST(TimeBudgetTest, TwelveQuestionsOfAHundredWordsGetTwoHundredNinetySeconds) {
+  QuestionList questions;
+  for (int i = 0; i < 12; ++i) {
+    auto q = SingleChoice("q" + std::to_string(i));
+    if (i < 10) q->prompt = "одне два три чотири п'ять шість сім вісім дев'ять десять";
+    questions.push_back(q);
+  }
+  QuizMeta meta;  // 20, 0.5, 3
+  TimeBudgetResult r = TimeBudgetCalculator().Calculate(&meta, &questions);
+  EXPECT_EQ(r.countedWords, 100);
+  EXPECT_EQ(r.ToString(), "Questions=12, Words=100, Base=240s, Extra=50s, Total=290s");
+}
+
 TEST(TimeBudgetTest, HeaderConstantsScaleTheBudget) {
   struct Case {
     float base;
@@ -139,6 +152,12 @@ TEST(TimeBudgetTest, TextUsesThePlayersNumberFormat) {
        "Questions=1, Words=7, Base=12,5s, Extra=3,25s, Total=15,75s"},
       {engine::Culture::Ukrainian(), {1, 1, 0.125f, 1.0f / 3.0f, 0.0f},
        "Questions=1, Words=1, Base=0,13s, Extra=0,33s, Total=0s"},
+      // Halves round away from zero on the value as written, though 2.675f and 1.005f lie
+      // just below their halves in binary.
+      {engine::Culture::Invariant(), {2, 3, 2.675f, 1.005f, 3.68f},
+       "Questions=2, Words=3, Base=2.68s, Extra=1.01s, Total=3.68s"},
+      {engine::Culture::Ukrainian(), {2, 3, 2.675f, 1.005f, 3.68f},
+       "Questions=2, Words=3, Base=2,68s, Extra=1,01s, Total=3,68s"},
   };
   for (const Case& c : cases) {
     CultureScope scope(c.culture);
