@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/platform/event.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/testing/engine_test.h"
+#include "engine/scene/time.h"
 
 namespace engine {
 namespace {
@@ -57,9 +62,30 @@ class SceneLoadTest : public testing::EngineTest {
     void OnDestroy() override { journal->push_back(GetEntity().Name() + ":destroy"); }
   };
 
+  // Asks for a scene load in its per-frame callback and waits for the end of that frame.
+  class Requester : public Component {
+   public:
+    std::function<void()> Request;
+    void OnFrame() override {
+      if (!Request) return;
+      Request();
+      Request = nullptr;
+      StartRoutine(AtEndOfFrame());
+    }
+    Routine AtEndOfFrame() {
+      co_await EndOfFrame();
+      Probe::journal->push_back("end of frame");
+    }
+  };
+
   void SetUp() override {
     EngineTest::SetUp();
     Probe::journal = &journal;
+    // Only the build list is read from disk: a load by name needs a known name.
+    std::filesystem::create_directories(dataDir / "assets" / "Scenes");
+    std::ofstream(dataDir / "assets" / "Scenes" / "scenes.json") << R"({"scenes": ["A", "B"]})";
+    Assets::SetRoot(dataDir / "assets");
+    Assets::ClearCache();
     old = Runtime::SetSceneBuilder([](std::string_view name, std::string* error)
                                        -> std::function<void()> {
       if (name == "Broken") {
@@ -98,11 +124,30 @@ TEST_F(SceneLoadTest, OldSceneGoesThenNewIsBuiltThenNotifiedBeforeFirstFrame) {
 
 TEST_F(SceneLoadTest, ARequestedLoadWaitsForTheEndOfTheFrame) {
   ASSERT_TRUE(runtime().LoadSceneNow("A"));
-  // LoadScene checks the build list; these test scenes are unknown there.
+  Time::SetScale(0.5f);
+  Step(1);
+  journal.clear();
+  const int draw = runtime().AddPhaseHook(FramePhase::Draw, [&] { journal.push_back("draw"); });
+  runtime().FindEntity("A")->AddComponent<Requester>()->Request = [&] {
+    runtime().LoadScene("B");
+    journal.push_back("requested active=" + runtime().ActiveSceneName());
+  };
+  Step(1);
+  runtime().RemovePhaseHook(draw);
+  // The old scene stays through drawing and the end-of-frame routines.
+  EXPECT_EQ(journal, (std::vector<std::string>{"requested active=A", "draw", "end of frame",
+                                               "A:disable", "A:destroy", "B:create", "B:enable"}));
+  EXPECT_EQ(runtime().ActiveSceneName(), "B");
+  EXPECT_EQ(Time::Scale(), 0.5f);  // the time scale survives the load
+}
+
+TEST_F(SceneLoadTest, AnUnknownNameChangesNothing) {
+  ASSERT_TRUE(runtime().LoadSceneNow("A"));
   runtime().LoadScene("NotAScene");
-  EXPECT_TRUE(log->Contains("NotAScene"));
+  EXPECT_EQ(log->Count(LogLevel::Error, "NotAScene"), 1);
   Step(1);
   EXPECT_EQ(runtime().ActiveSceneName(), "A");
+  EXPECT_NE(runtime().FindEntity("A"), nullptr);
 }
 
 TEST_F(SceneLoadTest, ASceneThatCannotLoadIsNotEntered) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 
 namespace engine {
 namespace {
+
+using V = std::vector<std::string>;
 
 // Writes "<tag>:<callback>" for every callback into a shared journal.
 class Recorder : public Component {
@@ -74,8 +78,6 @@ class LifecycleTest : public testing::EngineTest {
   }
   std::vector<std::string> journal;
 };
-
-using V = std::vector<std::string>;
 
 TEST_F(LifecycleTest, AddingToAnActiveObjectCreatesAndEnablesInsideTheCall) {
   Entity* e = Make("e");
@@ -264,6 +266,94 @@ TEST_F(LifecycleTest, SiblingOrderAndReparentingKeepWorldPosition) {
   y->SetParent(nullptr);
   EXPECT_EQ(y->GetTransform().Position(), (Vec3{12, 2, 0}));
   EXPECT_EQ(root->ChildCount(), 2);
+}
+
+// One of every kind of step, each writing into the journal, to see a whole frame's order.
+class Stepper : public Component {
+ public:
+  static inline V* journal = nullptr;
+  Entity* doomedInLateFrame = nullptr;
+  Entity* doomedAtEndOfFrame = nullptr;
+  void Called() { journal->push_back("call"); }
+  static void DescribeMethods(MethodList<Stepper>& m) { m.Method("Called", &Stepper::Called); }
+  void OnFirstFrame() override { journal->push_back("first"); }
+  void OnFixedStep() override { journal->push_back("fixed"); }
+  void OnFrame() override { journal->push_back("frame"); }
+  void OnLateFrame() override {
+    journal->push_back("late");
+    Destroy(doomedInLateFrame);
+  }
+  Routine Waits() {
+    co_await NextFrame();
+    journal->push_back("routine");
+    co_await EndOfFrame();
+    journal->push_back("end of frame");
+    Destroy(doomedAtEndOfFrame);
+  }
+};
+NMT_REGISTER_COMPONENT_AS(Stepper, "LifecycleTestStepper");
+
+// Records only its removal.
+class Doomed : public Component {
+ public:
+  void OnDisable() override { Stepper::journal->push_back(GetEntity().Name() + ":disable"); }
+  void OnDestroy() override { Stepper::journal->push_back(GetEntity().Name() + ":destroy"); }
+};
+
+TEST_F(LifecycleTest, AFrameRunsItsStepsInOrderAndRemovesTwice) {
+  Stepper::journal = &journal;
+  Time::SetFixedDelta(1.0f / 60.0f);
+  auto* s = Make("stepper")->AddComponent<Stepper>();
+  s->doomedInLateFrame = Make("a");
+  s->doomedInLateFrame->AddComponent<Doomed>();
+  s->doomedAtEndOfFrame = Make("b");
+  s->doomedAtEndOfFrame->AddComponent<Doomed>();
+  s->StartRoutine(s->Waits());
+  s->CallLater("Called", 0);
+  int tokens[] = {
+      runtime().AddPhaseHook(FramePhase::Input, [&] { journal.push_back("input"); }),
+      runtime().AddPhaseHook(FramePhase::Physics, [&] { journal.push_back("physics"); }),
+      runtime().AddPhaseHook(FramePhase::BeforeDraw, [&] { journal.push_back("layout"); }),
+      runtime().AddPhaseHook(FramePhase::Draw, [&] { journal.push_back("draw"); }),
+  };
+  Step(1);
+  for (int t : tokens) runtime().RemovePhaseHook(t);
+  Stepper::journal = nullptr;
+  EXPECT_EQ(Take(), (V{"input", "first", "fixed", "physics", "frame", "routine", "call", "late",
+                       "a:disable", "a:destroy", "layout", "draw", "end of frame", "b:disable",
+                       "b:destroy"}));
+}
+
+TEST_F(LifecycleTest, ADeltaIsCappedAndTimeScaleZeroOwesNoFixedStep) {
+  struct Case {
+    const char* name;
+    float scale;
+    float realDelta;
+    float expectedDelta;
+    int expectedFixedSteps;  // of 0.1 s
+  };
+  const float cap = Time::MaxDelta();
+  const Case cases[] = {
+      {"a stall counts as the cap", 1, 30, cap, static_cast<int>(cap / 0.1f)},
+      {"scaled after the cap", 0.5f, 30, cap * 0.5f, static_cast<int>(cap * 0.5f / 0.1f)},
+      {"time scale 0", 0, 1.0f / 60.0f, 0, 0},
+      {"a negative delta is none", 1, -1, 0, 0},
+      {"not a number is none", 1, std::numeric_limits<float>::quiet_NaN(), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime::Reset();
+    Time::SetFixedDelta(0.1f);
+    Time::SetScale(c.scale);
+    Entity* e = Make("e");
+    Add(e, "r");
+    Step(1, 0);  // the first-frame callback goes first
+    Take();
+    Step(1, c.realDelta);
+    EXPECT_FLOAT_EQ(Time::Delta(), c.expectedDelta);
+    EXPECT_LE(Time::UnscaledDelta(), cap);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:fixed"), c.expectedFixedSteps);
+  }
 }
 
 }  // namespace
