@@ -155,22 +155,31 @@ TEST_F(BlockerTest, NoBlockerSetDoesNothing) {
   EXPECT_EQ(log->Count(LogLevel::Warning) + log->Count(LogLevel::Error), 0);
 }
 
-TEST_F(BlockerTest, ABlockerThatHoldsTheOverlayIsNeverHidden) {
-  PauseService* service = StartPauseService();
-  for (bool ownObject : {true, false}) {
-    SCOPED_TRACE(ownObject ? "own object" : "parent");
+// A blocker that is the overlay's own object or above it is still hidden as the pause
+// demands (which switches the overlay off with it), but the scene's author is told why.
+TEST_F(BlockerTest, ABlockerThatHoldsTheOverlayIsReportedAtEnable) {
+  StartPauseService();
+  enum class Where { OwnObject, Parent, Child };
+  struct Case {
+    const char* name;
+    Where where;
+    int warnings;
+  };
+  for (const Case& c : {Case{"own object", Where::OwnObject, 1}, Case{"parent", Where::Parent, 1},
+                        Case{"child", Where::Child, 0}}) {
+    SCOPED_TRACE(c.name);
     engine::Entity* parent = Make("Parent");
     engine::Entity* holder = Make("Overlay", parent);
+    engine::Entity* child = Make("Child", holder);
     holder->SetActive(false);
     auto* overlay = holder->AddComponent<WorldBlockerOverlay>();
-    overlay->worldBlocker = ownObject ? holder : parent;
+    engine::Entity* blocker =
+        c.where == Where::OwnObject ? holder : c.where == Where::Parent ? parent : child;
+    overlay->worldBlocker = blocker;
     log->Clear();
     holder->SetActive(true);
-    EXPECT_EQ(log->Count(LogLevel::Warning, "[WorldBlockerOverlay]"), 1);
-    service->SetPaused(true);
-    service->SetPaused(false);
-    EXPECT_TRUE(holder->ActiveInHierarchy());
-    EXPECT_TRUE(overlay->IsActiveAndEnabled());
+    EXPECT_EQ(log->Count(LogLevel::Warning, "[WorldBlockerOverlay]"), c.warnings);
+    EXPECT_FALSE(blocker->ActiveSelf());  // running: hidden, as for any blocker
   }
 }
 

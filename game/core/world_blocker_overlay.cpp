@@ -13,10 +13,12 @@ bool WorldBlockerOverlay::BlockerHoldsOverlay() const {
 
 void WorldBlockerOverlay::OnEnable() {
   PauseService::OnPauseChanged.Subscribe(this, &WorldBlockerOverlay::HandlePauseChanged);
+  // Hiding such a blocker switches this overlay off with it, and then nothing shows it
+  // again: the pause would never be covered.
   if (BlockerHoldsOverlay())
     engine::Log::Warning(
-        "[WorldBlockerOverlay] worldBlocker is this overlay's own object (or holds it); it is "
-        "never hidden, since hiding it would switch the overlay off",
+        "[WorldBlockerOverlay] worldBlocker is this overlay's own object or one above it; "
+        "hiding it switches the overlay off for good",
         DisplayName());
   auto* service = PauseService::Instance();
   HandlePauseChanged(service && service->IsPaused());
@@ -28,6 +30,6 @@ void WorldBlockerOverlay::OnDisable() {
 
 void WorldBlockerOverlay::HandlePauseChanged(bool paused) {
   engine::Entity* blocker = worldBlocker.Get();
-  if (!blocker || BlockerHoldsOverlay()) return;
+  if (!blocker) return;
   blocker->SetActive(paused);
 }

@@ -21,6 +21,5 @@ class WorldBlockerOverlay : public engine::Component {
   void OnDisable() override;
 
  private:
-  // A blocker that holds this overlay would switch the overlay off with it for good.
-  bool BlockerHoldsOverlay() const;
+  bool BlockerHoldsOverlay() const;  // the blocker is this object or one above it
 };
