@@ -1,5 +1,7 @@
 #include "game/audio/anim_sfx.h"
 
+#include <cmath>
+
 #include "engine/platform/unicode.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/registry.h"
@@ -29,9 +31,8 @@ void AnimSfx::PlaySfx(std::string sfxId) {
     if (engine::Camera* camera = engine::Camera::Main()) {
       engine::Vec3 a = GetTransform().Position();
       engine::Vec3 b = camera->GetTransform().Position();
-      float dx = a.x - b.x;
-      float dy = a.y - b.y;
-      if (dx * dx + dy * dy > maxDistance * maxDistance) return;
+      // Not compared squared: a negative maxDistance must mean "never", not its square.
+      if (std::hypot(a.x - b.x, a.y - b.y) > maxDistance) return;
     }
   }
   service->PlayById(AudioBus::SFX, sfxId, !respectSceneSuppress);

@@ -30,8 +30,8 @@ SoundLibrary::SoundDef Entry(std::string id, std::vector<std::string> clips) {
   SoundLibrary::SoundDef def;
   def.id = std::move(id);
   for (auto& c : clips)
-    def.clips.push_back(std::make_shared<engine::Sound>(c, 1000, 1,
-                                                            std::vector<std::int16_t>(5000)));
+    def.clips.push_back(
+        std::make_shared<engine::Sound>(c, 1000, 1, std::vector<std::int16_t>(5000)));
   return def;
 }
 
@@ -226,19 +226,24 @@ TEST_F(AudioComponentsTest, AnimationSoundsHeardOnlyNearTheCamera) {
   struct Case {
     engine::Vec3 at;
     bool heard;
+    float maxDistance = 12;
   };
   const Case cases[] = {
-      {{13, 1, 0}, true},       // exactly 12 units in x
-      {{1, -11, 50}, true},     // exactly 12 in y; z does not count
-      {{13.01f, 1, 0}, false},  // any farther
+      {{13, 1, 0}, true},        // exactly 12 units in x
+      {{1, -11, 50}, true},      // exactly 12 in y; z does not count
+      {{13.01f, 1, 0}, false},   // any farther
       {{9.5f, 9.5f, 0}, false},  // 12.02 on the diagonal
+      {{1, 1, 0}, true, 0},      // on the camera, with no range at all
+      {{1.5f, 1, 0}, false, -1},  // a negative range is nearer than anything
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " within " << c.maxDistance);
     Audio::ClearPlayed();
     engine::Entity* e = Make("Bird");  // nothing drawn: only the distance counts
     e->GetTransform().SetPosition(c.at);
-    e->AddComponent<AnimSfx>()->PlaySfx("blink");
+    auto* sfx = e->AddComponent<AnimSfx>();
+    sfx->maxDistance = c.maxDistance;
+    sfx->PlaySfx("blink");
     EXPECT_EQ(Heard().size(), c.heard ? 1u : 0u);
     engine::Runtime::Get().DestroyImmediate(e);
   }
@@ -326,6 +331,18 @@ TEST_F(AudioComponentsTest, SoundToggleShowsAndSwitchesTheStoredState) {
   EXPECT_EQ(engine::Preferences::GetInt("SoundEnabled", -1), 0);
   EXPECT_EQ(image->GetPicture(), off);
   EXPECT_FLOAT_EQ(image->GetColor().g, 0.5f);
+
+  // Switched elsewhere while the button was hidden: shown right when it is back.
+  e->SetActive(false);
+  service->SetSoundEnabled(true);
+  e->SetActive(true);
+  EXPECT_EQ(image->GetPicture(), on);
+  // The click is heard for the component's whole life, not only while it is enabled.
+  toggle->SetEnabled(false);
+  button->Press();
+  EXPECT_FALSE(service->IsSoundEnabled());
+  EXPECT_EQ(image->GetPicture(), off);
+  toggle->SetEnabled(true);
 
   // An unset picture is set as well, leaving the image without one.
   toggle->soundOffSprite = nullptr;
