@@ -76,6 +76,12 @@ TEST_F(SceneAudioGateTest, OneShotsAreMutedUntilTwoFramesAfterTheLoad) {
   EXPECT_FALSE(AudioService::Instance()->SuppressOneShots);
 }
 
+TEST_F(SceneAudioGateTest, ALoadAskedForDuringPlayMutesTheSameWindow) {
+  engine::Runtime::Get().LoadScene("HomeScene");  // a name the build's list has
+  Step(5);  // the scene changes at the end of the first of these frames
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"enable", "frame3", "frame4"}));
+}
+
 TEST_F(SceneAudioGateTest, IgnoringSuppressionPlaysInsideTheWindow) {
   ignoreSuppress = true;
   ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("Level"));
