@@ -18,7 +18,8 @@ AudioService* MakeService() {
   engine::Entity* root = engine::Runtime::Get().CreateEntity("AudioSystem");
   root->SetActive(false);
   auto* service = root->AddComponent<AudioService>();
-  service->sfxSource = engine::Runtime::Get().CreateEntity("Sfx", root)->AddComponent<engine::Speaker>();
+  service->sfxSource =
+      engine::Runtime::Get().CreateEntity("Sfx", root)->AddComponent<engine::Speaker>();
   auto library = std::make_shared<SoundLibrary>();
   for (int i = 0; i < 200; ++i) {
     SoundLibrary::SoundDef def;

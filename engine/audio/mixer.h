@@ -1,7 +1,7 @@
 #pragma once
 // Mixer groups: each MixerGroup scales the volume of the sources routed to it and of the
 // groups below it in the object tree (a group's parent group is the nearest group on an
-// ancestor object). An Mixer on the top object names groups by their exposed parameter,
+// ancestor object). A Mixer on the top object names groups by their exposed parameter,
 // so that code sets volumes in decibels without knowing the tree.
 #include <string>
 #include <string_view>

@@ -43,7 +43,7 @@ sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->posit
 }  // namespace
 
 Sound::Sound(std::string name, int sampleRate, int channels,
-                     std::vector<std::int16_t> samples)
+             std::vector<std::int16_t> samples)
     : _name(std::move(name)),
       _sampleRate(sampleRate),
       _channels(channels),
@@ -64,7 +64,7 @@ std::shared_ptr<Sound> Sound::LoadAsset(const AssetFile& file, std::string* erro
 }
 
 std::shared_ptr<Sound> Sound::Decode(const std::string& name, const std::string& bytes,
-                                             std::string* error) {
+                                     std::string* error) {
   auto fail = [&](std::string reason) -> std::shared_ptr<Sound> {
     if (error) *error = std::move(reason);
     return nullptr;
@@ -92,7 +92,8 @@ std::shared_ptr<Sound> Sound::Decode(const std::string& name, const std::string&
     if (got <= 0) break;
     interleaved.insert(interleaved.end(), block.begin(), block.begin() + got * channels);
   }
-  if (sf_error(sf) != SF_ERR_NO_ERROR) return fail(std::string("sound is damaged: ") + sf_strerror(sf));
+  if (sf_error(sf) != SF_ERR_NO_ERROR)
+    return fail(std::string("sound is damaged: ") + sf_strerror(sf));
 
   if (channels <= 2)
     return std::make_shared<Sound>(name, info.samplerate, channels, std::move(interleaved));

@@ -26,7 +26,7 @@ class Sound {
   static std::shared_ptr<Sound> LoadAsset(const AssetFile& file, std::string* error);
   // Decodes a whole file held in memory; nullptr and a reason when it is not a sound.
   static std::shared_ptr<Sound> Decode(const std::string& name, const std::string& bytes,
-                                           std::string* error);
+                                       std::string* error);
 
  private:
   std::string _name;

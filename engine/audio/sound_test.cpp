@@ -127,8 +127,7 @@ TEST(AudioDevice, MissingDeviceFallsBackToRecordingWithOneWarning) {
         Audio::Start(false);
         Entity* e = Runtime::Get().CreateEntity("Speaker");
         auto* s = e->AddComponent<Speaker>();
-        s->PlayOnce(std::make_shared<Sound>("Sounds/x", 1000, 1,
-                                                   std::vector<std::int16_t>(100)));
+        s->PlayOnce(std::make_shared<Sound>("Sounds/x", 1000, 1, std::vector<std::int16_t>(100)));
         Runtime::Get().StepFrame(1.0f / 60);
         bool ok = !Audio::UsesDevice() && Audio::Played().size() == 1 &&
                   log.Count(LogLevel::Warning) == 1 && log.Count("[Audio]") == 1;
@@ -148,8 +147,8 @@ TEST(AudioDevice, DevicePlaysAndStopsVoices) {
         Audio::Start(false);
         Entity* e = Runtime::Get().CreateEntity("Speaker");
         auto* s = e->AddComponent<Speaker>();
-        s->clip = std::make_shared<Sound>("Sounds/x", 22050, 2,
-                                              std::vector<std::int16_t>(44100 * 4));
+        s->clip =
+            std::make_shared<Sound>("Sounds/x", 22050, 2, std::vector<std::int16_t>(44100 * 4));
         s->loop = true;
         s->Play();
         s->PlayOnce(s->clip, 0.5f);

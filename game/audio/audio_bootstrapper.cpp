@@ -15,7 +15,8 @@ void AudioBootstrapper::EnsureAudioSystem() {
   std::string error;
   auto system = engine::Assets::Load<engine::Template>(TemplatePath, &error);
   if (!system) {
-    std::string location = (engine::Assets::Root() / (std::string(TemplatePath) + ".json")).string();
+    std::string location =
+        (engine::Assets::Root() / (std::string(TemplatePath) + ".json")).string();
     if (engine::Assets::Resolve(TemplatePath, engine::Template::AssetExtensions())) {
       // There is a file, but it cannot be read as a template: say why.
       engine::Log::Error("[AudioBootstrapper] " + location + ": " + error);
