@@ -50,21 +50,31 @@ TEST(GraderTest, MissingArgumentsNameTheirParameter) {
     EXPECT_EQ(NullArgumentOf([&] { Grader().Grade(c.questions, c.answers); }), c.param);
 }
 
+// One question graded against the saved answers.
+struct OneQuestionCase {
+  const char* name;
+  QuestionPtr question;
+  AnswerMap answers;
+  int raw;
+  int max;
+};
+
+void ExpectGrades(std::initializer_list<OneQuestionCase> cases) {
+  for (const OneQuestionCase& c : cases) {
+    GradeResult r = GradeOf({c.question}, c.answers);
+    EXPECT_EQ(r.rawScore, c.raw) << c.name;
+    EXPECT_EQ(r.maxScore, c.max) << c.name;
+  }
+}
+
 TEST(GraderTest, SingleChoiceEarnsOnlyTheFirstCorrectKeyExactly) {
-  struct Case {
-    const char* name;
-    QuestionPtr question;
-    AnswerMap answers;
-    int raw;
-    int max;
-  };
   auto twoCorrect = SingleChoice("q", "1of4", "B", 3);
   twoCorrect->correct = {"B", "C"};
   auto noId = SingleChoice("", "1of4", "A");
   auto zeroPoints = SingleChoice("q", "1of4", "A", 0);
   auto noCorrect = SingleChoice("q", "1of4", "A");
   noCorrect->correct.clear();
-  Case cases[] = {
+  ExpectGrades({
       {"right", SingleChoice("q", "1of4", "A", 2), Answers({Chose("q", "A")}), 2, 2},
       {"wrong", SingleChoice("q", "1of4", "A", 2), Answers({Chose("q", "B")}), 0, 2},
       {"case differs", SingleChoice("q", "1of4", "A"), Answers({Chose("q", "a")}), 0, 1},
@@ -76,12 +86,7 @@ TEST(GraderTest, SingleChoiceEarnsOnlyTheFirstCorrectKeyExactly) {
       {"no correct key", noCorrect, Answers({Chose("q", "A")}), 0, 1},
       {"matrix answer under its id", SingleChoice("q", "1of4", "A", 2),
        Answers({Matched("q", {{"1", "A"}})}), 0, 2},
-  };
-  for (const Case& c : cases) {
-    GradeResult r = GradeOf({c.question}, c.answers);
-    EXPECT_EQ(r.rawScore, c.raw) << c.name;
-    EXPECT_EQ(r.maxScore, c.max) << c.name;
-  }
+  });
 }
 
 TEST(GraderTest, MatrixEarnsRowByRow) {
@@ -90,13 +95,7 @@ TEST(GraderTest, MatrixEarnsRowByRow) {
   auto noRows = Matrix("m", {});
   auto noRightMap = Matrix("m", {{"1", "A"}, {"2", "B"}});
   noRightMap->correctMap.items.clear();
-  struct Case {
-    const char* name;
-    QuestionPtr question;
-    AnswerMap answers;
-    int raw;
-    int max;
-  } cases[] = {
+  ExpectGrades({
       {"two of four right, two points each", Matrix("m", {{"1", "A"}, {"2", "B"}, {"3", "C"}, {"4", "D"}}, 2),
        Answers({Matched("m", {{"1", "A"}, {"2", "C"}, {"3", "C"}})}), 4, 8},
       {"extra keys earn nothing", Matrix("m", {{"1", "A"}}),
@@ -110,12 +109,7 @@ TEST(GraderTest, MatrixEarnsRowByRow) {
       {"single-choice answer under its id", Matrix("m", {{"1", "A"}}), Answers({Chose("m", "A")}), 0, 1},
       {"pointsPerRow below 1 weighs 1", Matrix("m", {{"1", "A"}, {"2", "B"}}, -4),
        Answers({Matched("m", {{"1", "A"}, {"2", "B"}})}), 2, 2},
-  };
-  for (const Case& c : cases) {
-    GradeResult r = GradeOf({c.question}, c.answers);
-    EXPECT_EQ(r.rawScore, c.raw) << c.name;
-    EXPECT_EQ(r.maxScore, c.max) << c.name;
-  }
+  });
 }
 
 TEST(GraderTest, MixedTestSkipsHolesAndUnknownTypes) {
@@ -180,7 +174,7 @@ TEST(NmtScoreConverterTest, RawScoresToScaledAndTo200) {
   }
 }
 
-TEST(NmtScoreConverterTest, TableMatchesTheOfficialConversion) {
+TEST(NmtScoreConverterTest, TableMatchesTheConversionSheet) {
   // Transcribed column by column from the conversion sheet, independently of the code.
   const int sheet[4][12] = {
       {0, 23, 45, 68, 90, 100, 105, 110, 114, 118, 122, 125},

@@ -102,6 +102,7 @@ TEST_F(ResourcesQuizLoaderTest, MissingPartsTakeTheirDefaults) {
       {R"({"meta": {}})", 0},
       {R"({"meta": {"title": null}, "questions": [null, {}]})", 2},
       {R"({"meta": null, "questions": null})", 0},  // null is none, as a missing key is
+      {R"({"meta": {"timeBasePerQuestionSec": null, "countWordMinLetters": null}})", 0},
       {"\xEF\xBB\xBF{\"questions\": [{}]}", 1},  // a BOM
   };
   for (const Case& c : cases) {
