@@ -23,7 +23,6 @@ class AudioService : public engine::Component {
   class ScopeToken {
    public:
     ScopeToken() = default;
-    explicit ScopeToken(AudioService* svc) : _svc(svc) {}
     ScopeToken(ScopeToken&& other) noexcept : _svc(std::move(other._svc)) { other._svc.Reset(); }
     ScopeToken& operator=(ScopeToken&& other) noexcept;
     ScopeToken(const ScopeToken&) = delete;
@@ -32,6 +31,10 @@ class AudioService : public engine::Component {
     void Dispose();
 
    private:
+    // Only the service makes tokens, each for a scope it has just opened.
+    friend class AudioService;
+    explicit ScopeToken(AudioService* svc) : _svc(svc) {}
+
     engine::Handle<AudioService> _svc;
   };
 

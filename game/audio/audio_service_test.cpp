@@ -312,6 +312,12 @@ TEST_F(AudioServiceTest, ATokenClosesItsScopeOnceHoweverItIsPassedOn) {
   EXPECT_TRUE(service->SuppressOneShots);
   taken.Dispose();
   EXPECT_TRUE(service->SuppressOneShots);
+
+  // A token given a new scope closes the one it held; the new one stays open.
+  auto reused = service->SuppressOneShotsScope();
+  reused = service->SuppressOneShotsScope();
+  reused.Dispose();
+  EXPECT_TRUE(service->SuppressOneShots);
   outer.Dispose();
   EXPECT_FALSE(service->SuppressOneShots);
 
