@@ -11,8 +11,9 @@
 #include "engine/serial/fields.h"
 #include "game/core/level_state.h"
 
-// A level entry of the file: an object, or null for an absent entry. Reading an entry also
-// evens out its parallel lists (reported as problems of that entry).
+// A level entry of the file: an object, or null for an absent entry. Reading an entry leaves
+// out the unreadable numbers of its id lists and pairs, and evens out its parallel lists
+// (reported as problems of that entry).
 template <>
 struct engine::Codec<std::shared_ptr<LevelState>> {
   static std::string TypeName() { return "object"; }

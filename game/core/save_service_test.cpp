@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(l->crystalId, -1);
                    EXPECT_EQ(l->keyScore, 90.0f);
                    EXPECT_TRUE(l->practiceLampIds.empty());
-                   EXPECT_EQ(l->rewardedLampIds, (std::vector<int>{1, 0, 3}));
+                   EXPECT_EQ(l->rewardedLampIds, (std::vector<int>{1, 3}));  // not lamp 0
                    EXPECT_EQ(s.lastCompletedCrystalId, -1);
                  }},
         LoadCase{"UnequalParallelListsAreCutToTheShorter",
@@ -213,6 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(l->practiceScores, (std::vector<float>{10, 20}));
                    EXPECT_EQ(l->worldStateIds, (std::vector<std::string>{"door"}));
                    EXPECT_EQ(l->worldStateValues, (std::vector<int>{1}));
+                 }},
+        LoadCase{"UnreadablePairEntriesAreLeftOutWithTheirPartners",
+                 R"({"levels": [{"sceneName": "L1",
+                     "practiceLampIds": ["a", 7, "c", "d"], "practiceScores": [10, 20, "x", 40],
+                     "inventoryItemIds": ["key", 5, "book"],
+                     "worldStateIds": ["door", "gate"], "worldStateValues": [true, 1]}]})",
+                 false, 4,
+                 [](const GameState& s) {
+                   auto l = s.GetLevel("L1");
+                   ASSERT_TRUE(l);
+                   EXPECT_EQ(l->practiceLampIds, (std::vector<std::string>{"a", "d"}));
+                   EXPECT_EQ(l->practiceScores, (std::vector<float>{10, 40}));
+                   EXPECT_EQ(l->worldStateIds, (std::vector<std::string>{"gate"}));
+                   EXPECT_EQ(l->worldStateValues, (std::vector<int>{1}));
+                   // Slots keep their places; an empty id fills none.
+                   EXPECT_EQ(l->inventoryItemIds, (std::vector<std::string>{"key", "", "book"}));
                  }},
         LoadCase{"NullLevelEntriesAreSkipped",
                  R"({"levels": [null, {"sceneName": "L1"}]})", false, 0,
