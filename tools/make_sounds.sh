@@ -17,9 +17,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
+# -R in every call: the same noise and dither each run, so a run remakes the committed files.
+export SOX_OPTS="-R"
 rate=22050
-# -R: the same noise every run.
-fx() { sox -R -n -r "$rate" -c 1 -b 16 "$@"; }
+fx() { sox -n -r "$rate" -c 1 -b 16 "$@"; }
 
 # One note: note FILE SECONDS FREQ [WAVE] — a plucked envelope so that notes do not click.
 note() {
@@ -81,7 +82,7 @@ parts=()
 i=0
 for chord in "${chords[@]}"; do
   read -r a b c <<<"$chord"
-  sox -R -n -r "$rate" -c 1 -b 16 "$work/pad_$i.wav" synth 2 sine "$a" sine "$b" sine "$c" \
+  sox -n -r "$rate" -c 1 -b 16 "$work/pad_$i.wav" synth 2 sine "$a" sine "$b" sine "$c" \
     remix - fade q 0.2 2 0.3 gain -14
   SEQ_WAVE=triangle seq_notes "$work/arp_$i.wav" 0.25 "$(echo "$a*2" | bc -l)" \
     "$(echo "$b*2" | bc -l)" "$(echo "$c*2" | bc -l)" "$(echo "$b*2" | bc -l)" \
@@ -95,7 +96,7 @@ sox "${parts[@]}" -c 2 "$work/music.wav" gain -n -3
 sox "$work/music.wav" -C 3 "$out/music_level.ogg"
 
 # ---- ambience: wind through trees, a soft noise that swells slowly (8 s) ----
-sox -R -n -r "$rate" -c 2 -b 16 "$work/wind.wav" synth 8 brownnoise synth 8 pinknoise mix \
+sox -n -r "$rate" -c 2 -b 16 "$work/wind.wav" synth 8 brownnoise synth 8 pinknoise mix \
   lowpass 900 tremolo 0.25 40 gain -n -12
 sox "$work/wind.wav" -C 3 "$out/ambience_forest.ogg"
 
