@@ -29,14 +29,7 @@ void Entity::SetActive(bool active) {
   _activeSelf = active;
   const bool now = ActiveInHierarchy();
   if (was == now || !IsAlive()) return;
-  auto& rt = Runtime::Get().impl();
-  if (now) {
-    std::vector<Component*> list;
-    rt.CollectForActivation(this, list);
-    rt.Awaken(std::move(list));
-  } else {
-    rt.DeactivateSubtree(this);
-  }
+  Runtime::Get().impl().ActivationChanged(this, now);
 }
 
 std::vector<Entity*> Entity::Children() const {
@@ -145,15 +138,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   ++_transform._version;
 
   const bool nowActive = ActiveInHierarchy();
-  if (wasActive != nowActive) {
-    if (nowActive) {
-      std::vector<Component*> list;
-      rt.CollectForActivation(this, list);
-      rt.Awaken(std::move(list));
-    } else {
-      rt.DeactivateSubtree(this);
-    }
-  }
+  if (wasActive != nowActive) rt.ActivationChanged(this, nowActive);
 }
 
 int Entity::SiblingIndex() const {

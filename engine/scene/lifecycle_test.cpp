@@ -24,6 +24,7 @@ class Recorder : public Component {
   std::function<void(Recorder&)> onEnable;
   std::function<void(Recorder&)> onCreate;
   std::function<void(Recorder&)> onFrame;
+  std::function<void(Recorder&)> onDisable;
 
   int ExecutionOrder() const override { return order; }
   void Note(const char* what) {
@@ -37,7 +38,10 @@ class Recorder : public Component {
     Note("enable");
     if (onEnable) onEnable(*this);
   }
-  void OnDisable() override { Note("disable"); }
+  void OnDisable() override {
+    Note("disable");
+    if (onDisable) onDisable(*this);
+  }
   void OnFirstFrame() override { Note("first"); }
   void OnFixedStep() override { Note("fixed"); }
   void OnFrame() override {
@@ -150,6 +154,37 @@ TEST_F(LifecycleTest, CallbackSwitchingItsOwnObjectOffIsReentrantSafe) {
   EXPECT_FALSE(e->ActiveSelf());
   Step(2);
   EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, ADisableCallbackMayAddComponentsToItsObjectOnTheWayOut) {
+  struct Case {
+    const char* name;
+    std::function<void(Entity*)> takeOff;
+    V expected;
+  };
+  const Case cases[] = {
+      {"deactivated", [](Entity* e) { e->SetActive(false); }, V{"a:disable", "b:disable"}},
+      {"destroyed",
+       [](Entity* e) {
+         Destroy(e);
+         Runtime::Get().StepFrame(0);
+       },
+       V{"a:disable", "b:disable", "a:destroy", "b:destroy"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime::Reset();
+    Entity* e = Make("e");
+    auto* a = Add(e, "a");
+    Add(e, "b");
+    // Enough additions to move the object's component list while it is being walked.
+    a->onDisable = [](Recorder& r) {
+      for (int i = 0; i < 16; ++i) r.GetEntity().AddComponent<Recorder>()->tag = "added";
+    };
+    Take();
+    c.takeOff(e);
+    EXPECT_EQ(Take(), c.expected);
+  }
 }
 
 TEST_F(LifecycleTest, FirstFrameWaitsForTheNextFrameAndPrecedesFrame) {

@@ -113,6 +113,8 @@ void Runtime::Impl::RunHooks(FramePhase phase) {
       h.fn();
     } catch (const std::exception& e) {
       LogCallbackError(nullptr, "frame hook", e.what());
+    } catch (...) {
+      LogCallbackError(nullptr, "frame hook", "unknown exception");
     }
   }
 }
@@ -131,13 +133,10 @@ void Runtime::StepFrame(float realDelta) {
   rt.RunHooks(FramePhase::Input);
 
   // 2. first-frame callbacks
-  rt.CompactRunning();
-  for (std::size_t i = 0, n = rt.running.size(); i < n; ++i) {
-    Component* c = rt.running[i];
-    if (!c || c->_started || !c->IsAlive()) continue;
+  rt.ForEachRunning(false, [&](Component* c) {
     c->_started = true;
     rt.Guard(c, "first frame", [&] { c->OnFirstFrame(); });
-  }
+  });
 
   // 3. fixed steps owed by the scaled time
   t.fixedAccumulator += t.delta;
@@ -145,35 +144,24 @@ void Runtime::StepFrame(float realDelta) {
     t.fixedAccumulator -= t.fixedDelta;
     t.fixedTime += t.fixedDelta;
     t.inFixedStep = true;
-    rt.CompactRunning();
-    for (std::size_t i = 0, n = rt.running.size(); i < n; ++i) {
-      Component* c = rt.running[i];
-      if (!c || !c->_started || !c->IsAlive()) continue;
+    rt.ForEachRunning(true, [&](Component* c) {
       rt.Guard(c, "fixed step", [&] { c->OnFixedStep(); });
-    }
+    });
     rt.RunHooks(FramePhase::Physics);
     t.inFixedStep = false;
   }
 
   // 4. per frame
-  rt.CompactRunning();
-  for (std::size_t i = 0, n = rt.running.size(); i < n; ++i) {
-    Component* c = rt.running[i];
-    if (!c || !c->_started || !c->IsAlive()) continue;
-    rt.Guard(c, "frame", [&] { c->OnFrame(); });
-  }
+  rt.ForEachRunning(true, [&](Component* c) { rt.Guard(c, "frame", [&] { c->OnFrame(); }); });
 
   // 5. routines and calls by name
   rt.ResumeRoutines(false);
   rt.RunCalls();
 
   // 6. late frame
-  rt.CompactRunning();
-  for (std::size_t i = 0, n = rt.running.size(); i < n; ++i) {
-    Component* c = rt.running[i];
-    if (!c || !c->_started || !c->IsAlive()) continue;
+  rt.ForEachRunning(true, [&](Component* c) {
     rt.Guard(c, "late frame", [&] { c->OnLateFrame(); });
-  }
+  });
 
   // 7. removal
   rt.RemoveDoomed();
@@ -300,12 +288,24 @@ void Runtime::Impl::DeactivateSubtree(Entity* e) {
   std::vector<Entity*> entities{e};
   auto below = e->Descendants();
   entities.insert(entities.end(), below.begin(), below.end());
-  for (Entity* x : entities)
-    for (auto& c : x->_components) {
-      StopRoutinesOf(c.get());
+  // By index and by handle: a disable callback may add components or remove objects.
+  for (Handle<Entity> x : std::vector<Handle<Entity>>(entities.begin(), entities.end()))
+    for (std::size_t i = 0; x && i < x->_components.size(); ++i) {
+      Component* c = x->_components[i].get();
+      StopRoutinesOf(c);
       // Re-entrant: a disable callback may have reactivated the object meanwhile.
-      if (c->_live && !x->ActiveInHierarchy()) Disable(c.get());
+      if (c->_live && !x->ActiveInHierarchy()) Disable(c);
     }
+}
+
+void Runtime::Impl::ActivationChanged(Entity* e, bool nowActive) {
+  if (!nowActive) {
+    DeactivateSubtree(e);
+    return;
+  }
+  std::vector<Component*> list;
+  CollectForActivation(e, list);
+  Awaken(std::move(list));
 }
 
 void Runtime::BeginBatch() { ++_impl->batchDepth; }
@@ -386,14 +386,16 @@ void Runtime::Impl::Remove(Entity* e) {
     }
   };
   walk(e);
+  // By index: a callback may add components to an object that is going.
   for (Entity* x : entities)
-    for (auto& c : x->_components) Disable(c.get());
+    for (std::size_t i = 0; i < x->_components.size(); ++i) Disable(x->_components[i].get());
   for (Entity* x : entities)
-    for (auto& c : x->_components)
-      if (c->_created) {
-        c->_created = false;
-        Guard(c.get(), "destroy", [&] { c->OnDestroy(); });
-      }
+    for (std::size_t i = 0; i < x->_components.size(); ++i) {
+      Component* c = x->_components[i].get();
+      if (!c->_created) continue;
+      c->_created = false;
+      Guard(c, "destroy", [&] { c->OnDestroy(); });
+    }
   for (Entity* x : entities)
     for (auto& c : x->_components) RemoveRunning(c.get());
   if (auto* list = OwnerList(e)) {
@@ -565,6 +567,8 @@ void Runtime::RunStartupHooks() {
       hook();
     } catch (const std::exception& e) {
       LogCallbackError(nullptr, "start-up hook", e.what());
+    } catch (...) {
+      LogCallbackError(nullptr, "start-up hook", "unknown exception");
     }
   }
 }

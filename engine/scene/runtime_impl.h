@@ -97,8 +97,14 @@ struct Runtime::Impl {
   void AddRunning(Component* c);
   void RemoveRunning(Component* c);
   void CompactRunning();
+  // Calls `f` for each component running when the step began and still live: with `started`
+  // those that had their first-frame callback, else those that had not.
+  template <class F>
+  void ForEachRunning(bool started, F&& f);
   void CollectForActivation(Entity* e, std::vector<Component*>& out);
   void DeactivateSubtree(Entity* e);
+  // `e` has just become active (or inactive) in the hierarchy.
+  void ActivationChanged(Entity* e, bool nowActive);
   void MarkDestroyed(Entity* e);
   void RemoveDoomed();
   void Remove(Entity* e);
@@ -119,6 +125,16 @@ struct Runtime::Impl {
 void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
 void StopRoutineState(const std::shared_ptr<RoutineState>& s);
 void LogCallbackError(const Component* c, std::string_view what, std::string_view reason);
+
+template <class F>
+void Runtime::Impl::ForEachRunning(bool started, F&& f) {
+  CompactRunning();
+  // Components enabled meanwhile are appended past `n`: their turn comes in the next frame.
+  for (std::size_t i = 0, n = running.size(); i < n; ++i) {
+    Component* c = running[i];
+    if (c && c->IsAlive() && c->_started == started) f(c);
+  }
+}
 
 template <class F>
 void Runtime::Impl::Guard(Component* c, std::string_view what, F&& f) {

@@ -222,6 +222,19 @@ TEST_F(SceneFileTest, EachInstantiationIsItsOwnCopy) {
   EXPECT_EQ(a->GetComponent<TestDoor>()->note.get(), b->GetComponent<TestDoor>()->note.get());
 }
 
+TEST_F(SceneFileTest, CloneUnderItsOwnDescendantCopiesTheTreeAsItWas) {
+  Entity* root = Make("Root");
+  Entity* shelf = Make("Shelf", root);
+  Make("Book", shelf);
+  Entity* copy = Clone(*root, shelf);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Parent(), shelf);
+  ASSERT_EQ(copy->ChildCount(), 1);
+  EXPECT_EQ(copy->Child(0)->Name(), "Shelf");
+  EXPECT_EQ(copy->Child(0)->ChildCount(), 1);
+  EXPECT_EQ(shelf->ChildCount(), 2);
+}
+
 TEST_F(SceneFileTest, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   Entity* outside = Make("Outside");
   auto* outsideLock = outside->AddComponent<TestLock>();

@@ -1,6 +1,7 @@
 #include "engine/scene/template.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
@@ -80,6 +81,7 @@ class CopyContext : public ObjectContext, public AssetCarrier {
  public:
   std::unordered_map<const Entity*, Entity*> entities;
   std::unordered_map<const Component*, Component*> components;
+  std::unordered_set<const Entity*> copies;
 
   Json WriteReference(const Entity& entity, const Component* component) override {
     _targets.push_back({&entity, component});
@@ -145,6 +147,7 @@ Entity* CopyTree(const Entity& original, Entity* parent, CopyContext& ctx,
                  std::vector<CopiedComponent>& copied) {
   Entity* e = Runtime::Get().CreateEntity(original.Name(), parent);
   ctx.entities[&original] = e;
+  ctx.copies.insert(e);
   e->SetTag(original.Tag());
   e->SetLayer(original.Layer());
   e->SetActive(original.ActiveSelf());
@@ -166,7 +169,9 @@ Entity* CopyTree(const Entity& original, Entity* parent, CopyContext& ctx,
     ctx.components[c.get()] = nc;
     copied.push_back({c.get(), nc, type});
   }
-  for (Entity* child : original.Children()) CopyTree(*child, e, ctx, copied);
+  // A copy made under the original's own subtree is not copied again.
+  for (Entity* child : original.Children())
+    if (!ctx.copies.count(child)) CopyTree(*child, e, ctx, copied);
   return e;
 }
 
