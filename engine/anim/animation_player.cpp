@@ -92,7 +92,9 @@ bool StateInfo::IsName(std::string_view name) const {
 // ---- set-up ----
 
 bool AnimationPlayer::EnsureReady() const {
-  if (stateMachine != _built) const_cast<AnimationPlayer*>(this)->Build();
+  // A machine swapped from inside an advance is taken up by the next call: the running layers
+  // are still in use.
+  if (stateMachine != _built && !_updating) const_cast<AnimationPlayer*>(this)->Build();
   return _built != nullptr;
 }
 
@@ -156,6 +158,11 @@ void AnimationPlayer::Build() {
 }
 
 void AnimationPlayer::ResetToDefault() {
+  if (_updating) {
+    // Asked by an event or a state behaviour: the layers it runs in must outlive the call.
+    _resetPending = true;
+    return;
+  }
   _built.reset();
   if (stateMachine) Build();
 }
@@ -324,6 +331,10 @@ void AnimationPlayer::Advance(float seconds) {
   if (alive)
     for (auto& l : _layers) Apply(l);
   _updating = false;
+  if (_resetPending && alive) {
+    _resetPending = false;
+    ResetToDefault();
+  }
 }
 
 bool AnimationPlayer::Enter(LayerRun& l, int layer, int state) {
@@ -410,9 +421,10 @@ void AnimationPlayer::StartTransition(LayerRun& l, int layer, const StateTransit
   Enter(l, layer, target);
 }
 
-bool AnimationPlayer::TryTransitions(LayerRun& l, int layer) {
+bool AnimationPlayer::TryTransitions(LayerRun& l, int layer, float timeBefore) {
   const StateSpec& cur = *l.states[static_cast<std::size_t>(l.current)].state;
   const StateInfo info = Info(l, l.current, l.time);
+  const float before = timeBefore / StateLength(l, l.current);
   // Transitions from any state are looked at first, then the current state's own.
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& t : l.layer->transitions) {
@@ -424,9 +436,11 @@ bool AnimationPlayer::TryTransitions(LayerRun& l, int layer) {
       if (t.hasExitTime) {
         const float nt = info.normalizedTime;
         bool reached = nt >= t.exitTime;
-        // Below 1 on a looping clip, the exit point comes round again on every pass.
+        // Below 1 on a looping clip, the exit point comes round again on every pass; a long
+        // step may carry it past the point and over the end of the pass at once.
         if (reached && t.exitTime < 1 && info.loop)
-          reached = nt - std::floor(nt) >= t.exitTime;
+          reached = nt - std::floor(nt) >= t.exitTime ||
+                    std::floor(nt - t.exitTime) > std::floor(before - t.exitTime);
         if (!reached) continue;
       }
       if (!Conditions(t)) continue;
@@ -457,7 +471,7 @@ bool AnimationPlayer::AdvanceLayer(LayerRun& l, int layer, float dt) {
   }
 
   const StateSpec& s = *l.states[static_cast<std::size_t>(l.current)].state;
-  const float prev = l.time;
+  float prev = l.time;
   l.time += dt * s.speed;
   if (s.clip && !FireEvents(*s.clip, prev, l.time)) return false;
   if (l.next >= 0) {
@@ -471,11 +485,12 @@ bool AnimationPlayer::AdvanceLayer(LayerRun& l, int layer, float dt) {
       const float oldTime = l.time;
       l.current = l.next;
       l.time = l.nextTime;
+      prev = prevNext;
       l.next = -1;
       if (!Exit(l, layer, old, oldTime)) return false;
     }
   }
-  if (l.next < 0 && !TryTransitions(l, layer)) return false;
+  if (l.next < 0 && !TryTransitions(l, layer, prev)) return false;
 
   const int states[2] = {l.current, l.next};
   for (int st : states) {
@@ -502,17 +517,22 @@ bool AnimationPlayer::FireEvents(const AnimationClip& clip, float from, float to
     const ClipEvent* event;
   };
   std::vector<Due> due;
+  // An event at the clip's end fires as the end is reached, even by a step that lands on it
+  // exactly: the state may be left at that very moment.
+  auto isDue = [&](const ClipEvent& e, float at) {
+    return len > 0 && e.time >= len ? (at > from && at <= to) : (at >= from && at < to);
+  };
   if (clip.loop && len > 0) {
     const double first = std::floor(from / len);
     const double last = std::min(static_cast<double>(std::floor(to / len)), first + kMaxLoopsPerAdvance);
     for (double k = first; k <= last; ++k)
       for (const auto& e : clip.events) {
         const float at = static_cast<float>(k * len + e.time);
-        if (at >= from && at < to) due.push_back({at, &e});
+        if (isDue(e, at)) due.push_back({at, &e});
       }
   } else {
     for (const auto& e : clip.events)
-      if (e.time >= from && e.time < to) due.push_back({e.time, &e});
+      if (isDue(e, e.time)) due.push_back({e.time, &e});
   }
   std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
   for (const Due& d : due) {

@@ -66,7 +66,8 @@ class AnimationPlayer : public Component {
   std::vector<PlayingClip> PlayingClips(int layer) const;
   bool InTransition(int layer) const;
   int LayerCount() const;
-  // Back to the default state of every layer and the parameters' defaults.
+  // Back to the default state of every layer and the parameters' defaults. Asked during an
+  // advance (by an event or a state behaviour), it happens as that advance ends.
   void ResetToDefault();
   // Advances by `seconds` (times `speed`); 0 applies a pending Play and the pose at once.
   void Advance(float seconds);
@@ -115,7 +116,8 @@ class AnimationPlayer : public Component {
   bool Conditions(const StateTransition& t) const;
   void ConsumeTriggers(const StateTransition& t);
   bool AdvanceLayer(LayerRun& l, int layer, float dt);
-  bool TryTransitions(LayerRun& l, int layer);
+  // timeBefore: the current state's time before this advance.
+  bool TryTransitions(LayerRun& l, int layer, float timeBefore);
   void StartTransition(LayerRun& l, int layer, const StateTransition& t, int target);
   bool Enter(LayerRun& l, int layer, int state);
   bool Exit(LayerRun& l, int layer, int state, float time);
@@ -129,6 +131,7 @@ class AnimationPlayer : public Component {
   std::vector<LayerRun> _layers;
   std::shared_ptr<const StateMachine> _built;
   bool _updating = false;
+  bool _resetPending = false;
   bool _startedActive = false;
 };
 

@@ -257,6 +257,16 @@ TEST_F(AnimationPlayerTest, EventsTable) {
        {"Count 7", "Hit end", "Hit start", "Count 7", "Hit end", "Hit start"}},
       {"from a normalized time past an event", "Idle", 0.75f, {0.2f}, {}},
       {"a clip that plays once: its last event once", "Reveal", 0.9f, {0.3f, 0.5f, 2}, {"Ping"}},
+      {"a step that lands on the end: the end's event then, the next start after",
+       "Idle",
+       0,
+       {1, 0.5f},
+       {"Hit start", "Count 7", "Hit end", "Hit start"}},
+      {"a clip that plays once, left by its exit time just as the step lands on its end",
+       "Reveal",
+       0,
+       {2},
+       {"Ping"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +281,73 @@ TEST_F(AnimationPlayerTest, EventsTable) {
           s.find(" exit ") == std::string::npos)
         events.push_back(s);
     EXPECT_EQ(events, c.expected);
+  }
+}
+
+TEST_F(AnimationPlayerTest, EndEventOfAClipThatPlaysOnceFiresOnce) {
+  struct Case {
+    std::string name;
+    bool exitTransition;
+    std::vector<float> advances;
+  };
+  const std::vector<Case> cases = {
+      {"two steps that meet the end exactly", true, {1.5f, 0.5f}},
+      {"staying at the end", false, {2, 1, 1}},
+      {"passing the end", false, {2.5f, 1}},
+  };
+  const auto shared = anim->stateMachine;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto machine = std::make_shared<StateMachine>(*shared);
+    if (!c.exitTransition) std::erase_if(machine->layers[0].transitions, [](auto& t) { return t.from == "Reveal"; });
+    anim->stateMachine = machine;
+    anim->Play("Reveal");
+    anim->Advance(0);
+    calls.clear();
+    for (float dt : c.advances) anim->Advance(dt);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Ping"}));
+    EXPECT_EQ(State(), c.exitTransition ? "Static" : "Reveal");
+  }
+}
+
+TEST_F(AnimationPlayerTest, ExitPointBelowOneComesRoundOnEveryPass) {
+  // Idle plays a looping one-second clip; leaving it for Done waits for 0.9 of a pass.
+  auto machine = std::make_shared<StateMachine>(*anim->stateMachine);
+  StateTransition exit;
+  exit.from = "Idle";
+  exit.to = "Done";
+  exit.hasExitTime = true;
+  exit.exitTime = 0.9f;
+  exit.conditions = {{"IsWalking", "ifNot", 0}};
+  machine->layers[0].transitions = {exit};
+  anim->stateMachine = machine;
+  struct Case {
+    std::string name;
+    float from;
+    std::vector<float> advances;
+    bool walkingUntilLastStep;
+    std::string state;
+  };
+  const std::vector<Case> cases = {
+      {"before the point", 0, {0.85f}, false, "Idle"},
+      {"inside the rest of the pass", 0, {0.85f, 0.1f}, false, "Done"},
+      {"a step over the point and the end of the pass", 0, {0.85f, 0.2f}, false, "Done"},
+      {"one long step over the point", 0, {1.5f}, false, "Done"},
+      {"a later pass, before its point", 0, {1.5f, 0.2f}, true, "Idle"},
+      {"a later pass, held off at its point and let go after it", 0, {1.5f, 0.45f, 0.2f}, true, "Idle"},
+      {"a later pass, let go as it passes its point", 1.2f, {0.5f, 0.3f}, true, "Done"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    anim->ResetToDefault();
+    anim->Play("Idle", 0, c.from);
+    anim->SetBool("IsWalking", c.walkingUntilLastStep);
+    anim->Advance(0);
+    for (std::size_t i = 0; i < c.advances.size(); ++i) {
+      if (i + 1 == c.advances.size()) anim->SetBool("IsWalking", false);
+      anim->Advance(c.advances[i]);
+    }
+    EXPECT_EQ(State(), c.state);
   }
 }
 
@@ -311,6 +388,43 @@ TEST_F(AnimationPlayerTest, BehaviourMayPullATrigger) {
   anim->Advance(0.1f);  // the second pass ends: trigger set during the update
   anim->Advance(0);
   EXPECT_EQ(State(), "Done");
+}
+
+class ResetOnEnter : public StateBehaviour {
+ public:
+  void OnEnter(AnimationPlayer& a, const StateInfo&, int) override { a.ResetToDefault(); }
+};
+NMT_REGISTER_STATE_BEHAVIOUR(ResetOnEnter);
+
+TEST_F(AnimationPlayerTest, ResetAskedDuringAnAdvanceHappensAsItEnds) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->length = 1;
+  clip->loop = false;
+  ClipEvent reset;
+  reset.time = 0.5f;
+  reset.method = "ResetToDefault";
+  clip->events = {reset};
+  auto machine = std::make_shared<StateMachine>(*anim->stateMachine);
+  machine->layers[0].states.push_back({"Eager", nullptr, 1, {{"ResetOnEnter", Json::object()}}});
+  machine->layers[0].states.push_back({"Busy", clip, 1, {}});
+  anim->stateMachine = machine;
+  struct Case {
+    std::string name;
+    std::string state;
+  };
+  const std::vector<Case> cases = {{"by an animation event", "Busy"}, {"by a state behaviour", "Eager"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    anim->ResetToDefault();
+    anim->SetBool("IsWalking", true);
+    anim->Play(c.state);
+    anim->Advance(0.6f);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_FALSE(anim->GetBool("IsWalking"));
+    calls.clear();
+    anim->Advance(0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"idle enter 0"}));
+  }
 }
 
 TEST_F(AnimationPlayerTest, CurvesDriveTheirProperties) {
