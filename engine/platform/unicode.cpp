@@ -72,17 +72,7 @@ std::string Trim(std::string_view utf8) {
                                  static_cast<std::size_t>(end - begin)));
 }
 
-bool IsBlank(std::string_view utf8) {
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = Length(utf8);
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) return false;
-  }
-  return true;
-}
+bool IsBlank(std::string_view utf8) { return Trim(utf8).empty(); }
 
 std::string ToLower(std::string_view utf8) {
   icu::UnicodeString text = icu::UnicodeString::fromUTF8(
