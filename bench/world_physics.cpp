@@ -54,7 +54,7 @@ struct World {
       e->GetTransform().SetPosition(
           {rng.UniformFloat(-w / 2 + 1, w / 2 - 1), rng.UniformFloat(-h / 2 + 1, h / 2 - 1), 0});
       auto* rb = e->AddComponent<PhysicsBody>();
-      rb->fixedRotation = true;
+      rb->SetFixedRotation(true);
       auto* c = e->AddComponent<CircleCollider>();
       c->radius = 0.25f;
       c->SetTrigger(bodiesAreTriggers);

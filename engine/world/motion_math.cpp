@@ -12,33 +12,6 @@ constexpr float kMinSmoothTime = 0.0001f;
 bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
-float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                     float maxSpeed) {
-  if (!(deltaTime > 0) || !Finite(deltaTime)) return current;
-  if (!Finite(velocity)) velocity = 0;
-  smoothTime = std::max(kMinSmoothTime, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  // Padé approximation of exp(-x), exact enough for frame-sized steps.
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  const float originalTarget = target;
-  if (maxSpeed >= 0 && maxSpeed < kNoSpeedLimit) {
-    const float maxChange = maxSpeed * smoothTime;
-    change = std::clamp(change, -maxChange, maxChange);
-  }
-  target = current - change;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  // Never overshoot the goal: arrive and stop there.
-  if ((originalTarget - current > 0) == (output > originalTarget)) {
-    output = originalTarget;
-    velocity = (output - originalTarget) / deltaTime;
-  }
-  return output;
-}
-
 Vec3 SmoothApproach(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                     float maxSpeed) {
   if (!(deltaTime > 0) || !Finite(deltaTime)) return current;
@@ -46,6 +19,7 @@ Vec3 SmoothApproach(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime,
   smoothTime = std::max(kMinSmoothTime, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
+  // Padé approximation of exp(-x), exact enough for frame-sized steps.
   const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
   Vec3 change = current - target;
   const Vec3 originalTarget = target;
@@ -59,13 +33,22 @@ Vec3 SmoothApproach(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime,
   const Vec3 temp = (velocity + change * omega) * deltaTime;
   velocity = (velocity - temp * omega) * decay;
   Vec3 output = target + (change + temp) * decay;
+  // Never overshoot the goal: arrive and stop there.
   const Vec3 toGoal = originalTarget - current;
   const Vec3 past = output - originalTarget;
   if (toGoal.Dot(past) > 0) {
     output = originalTarget;
-    velocity = (output - originalTarget) / deltaTime;
+    velocity = {};
   }
   return output;
+}
+
+float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                     float maxSpeed) {
+  Vec3 v{velocity, 0, 0};
+  const Vec3 out = SmoothApproach(Vec3{current, 0, 0}, Vec3{target, 0, 0}, v, smoothTime, deltaTime, maxSpeed);
+  velocity = v.x;
+  return out.x;
 }
 
 Vec2 SmoothApproach(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
@@ -89,9 +72,9 @@ Vec3 MoveToward(Vec3 current, Vec3 target, float maxDistance) {
   return current + d * (maxDistance / len);
 }
 
-Quat Slerp(const Quat& a, const Quat& from_b, float t) {
+Quat Slerp(const Quat& a, const Quat& to, float t) {
   t = Clamp01(t);
-  Quat b = from_b;
+  Quat b = to;
   float cosTheta = a.Dot(b);
   if (cosTheta < 0) {  // the other hemisphere is the shorter way round
     b = {-b.x, -b.y, -b.z, -b.w};

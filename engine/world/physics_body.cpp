@@ -135,4 +135,9 @@ void PhysicsBody::SetGravityScale(float scale) {
   if (_body) _body->SetGravityScale(scale);
 }
 
+void PhysicsBody::SetFixedRotation(bool fixed) {
+  fixedRotation = fixed;
+  if (_body) _body->SetFixedRotation(fixed);
+}
+
 }  // namespace engine

@@ -36,6 +36,7 @@ class PhysicsBody : public Component {
   bool IsAwake() const;
   void SetKind(BodyKind type);
   void SetGravityScale(float scale);
+  void SetFixedRotation(bool fixed);
 
   b2Body* NativeBody() const { return _body; }
 

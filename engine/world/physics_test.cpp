@@ -146,7 +146,7 @@ TEST_F(PhysicsTest, SleepingBodyWakesUp) {
   Entity* e = Make("Crate");
   e->GetTransform().SetPosition({0, 1, 0});
   auto* rb = e->AddComponent<PhysicsBody>();
-  rb->fixedRotation = true;
+  rb->SetFixedRotation(true);
   e->AddComponent<RectCollider>();
   Step(240);
   EXPECT_FALSE(rb->IsAwake());  // settled on the ground

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the world module: the one Box2D world, the enabled bodies and colliders, and the
-// trigger overlaps found after each step. Game code uses physics2d.h and the components.
+// trigger overlaps found after each step. Game code uses physics.h and the components.
 #include <box2d/box2d.h>
 
 #include <cstdint>
