@@ -99,7 +99,6 @@ void BM_FromJson(benchmark::State& state) {
     benchmark::DoNotOptimize(pool);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  state.counters["questions"] = 0;
   Pool pool;
   engine::FromJson(text, pool);
   state.counters["questions"] = static_cast<double>(pool.questions.size());
