@@ -42,8 +42,6 @@ std::size_t SequenceLength(unsigned char lead) {
   if ((lead & 0xF8) == 0xF0) return 4;
   return 1;
 }
-
-bool IsBreakSpace(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 std::filesystem::path Font::DefaultFile() {
@@ -117,60 +115,6 @@ std::size_t Font::FitBytes(std::string_view utf8, int maxWidth) const {
   for (int i = 0; i < count && bytes < text.size(); ++i)
     bytes += SequenceLength(static_cast<unsigned char>(text[bytes]));
   return std::min(bytes, text.size());
-}
-
-std::vector<TextLine> Font::Wrap(std::string_view utf8, int maxWidth) const {
-  std::vector<TextLine> lines;
-  std::size_t paragraphStart = 0;
-  while (true) {
-    std::size_t newline = utf8.find('\n', paragraphStart);
-    std::size_t paragraphEnd = newline == std::string_view::npos ? utf8.size() : newline;
-    std::size_t pos = paragraphStart;
-    if (maxWidth <= 0) {
-      lines.push_back({pos, paragraphEnd, TextWidth(utf8.substr(pos, paragraphEnd - pos))});
-    } else {
-      bool first = true;
-      while (first || pos < paragraphEnd) {
-        first = false;
-        std::string_view rest = utf8.substr(pos, paragraphEnd - pos);
-        int restWidth = TextWidth(rest);
-        if (restWidth <= maxWidth) {
-          lines.push_back({pos, paragraphEnd, restWidth});
-          break;
-        }
-        std::size_t fit = FitBytes(rest, maxWidth);
-        // Break at the last space inside the fitting part (or right after it).
-        std::size_t breakAt = std::string_view::npos;
-        if (fit < rest.size() && IsBreakSpace(rest[fit])) {
-          breakAt = fit;
-        } else {
-          for (std::size_t i = fit; i > 0; --i)
-            if (IsBreakSpace(rest[i - 1])) {
-              breakAt = i - 1;
-              break;
-            }
-        }
-        std::size_t lineEnd;
-        std::size_t next;
-        if (breakAt != std::string_view::npos && breakAt > 0) {
-          lineEnd = breakAt;
-          while (lineEnd > 0 && IsBreakSpace(rest[lineEnd - 1])) --lineEnd;
-          next = breakAt;
-          while (next < rest.size() && IsBreakSpace(rest[next])) ++next;
-        } else {
-          // One word wider than the line: cut it between characters (at least one).
-          lineEnd = fit > 0 ? fit : SequenceLength(static_cast<unsigned char>(rest[0]));
-          lineEnd = std::min(lineEnd, rest.size());
-          next = lineEnd;
-        }
-        lines.push_back({pos, pos + lineEnd, TextWidth(rest.substr(0, lineEnd))});
-        pos += next;
-      }
-    }
-    if (newline == std::string_view::npos) break;
-    paragraphStart = newline + 1;
-  }
-  return lines;
 }
 
 }  // namespace engine

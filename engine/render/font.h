@@ -7,21 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct _TTF_Font;
 
 namespace engine {
 
 enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
-
-// One line of wrapped text: the byte range [begin, end) of the source (without the breaking
-// space or newline) and its width in pixels.
-struct TextLine {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  int width = 0;
-};
 
 class Font {
  public:
@@ -46,9 +37,6 @@ class Font {
   int Height() const;      // ascent - descent
   int LineSkip() const;    // distance between baselines of consecutive lines
   int TextWidth(std::string_view utf8) const;
-  // Lines of at most maxWidth pixels, broken at spaces and '\n'; a word wider than a line is
-  // broken between characters. maxWidth <= 0: only the explicit newlines break.
-  std::vector<TextLine> Wrap(std::string_view utf8, int maxWidth) const;
   // The bytes of `utf8` from the start that fit into maxWidth, ending at a character boundary.
   std::size_t FitBytes(std::string_view utf8, int maxWidth) const;
 

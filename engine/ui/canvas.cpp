@@ -104,6 +104,9 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
+  // A canvas inside another is placed by the root one, at its scale.
+  for (const Entity* p = GetEntity().Parent(); p; p = p->Parent())
+    if (const Canvas* outer = p->GetComponent<Canvas>()) return outer->ScaleFactor();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
     return scaleFactor > 0 ? scaleFactor : 1.0f;
   Vec2 screen = ScreenSize();

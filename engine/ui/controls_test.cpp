@@ -244,6 +244,33 @@ TEST_F(ScrollTest, NormalizedPositionRunsFromBottomToTop) {
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4);
 }
 
+TEST_F(ScrollTest, APictureShownAtItsNativeSizeGoesToTheTopInTheSameFrame) {
+  // As a picture popup does it: a new picture at its own size while hidden, shown, every
+  // canvas brought up to date, then the top.
+  auto* image = content->GetEntity().AddComponent<Image>();
+  auto tall = [](int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(150 * h) * 4, 255);
+    return Picture::FromRgba(150, h, px.data());
+  };
+  scroll->SetVerticalNormalizedPosition(0);
+  for (int height : {900, 1200}) {
+    SCOPED_TRACE(height);
+    view->SetActive(false);
+    image->SetPicture(tall(height));
+    image->SetNativeSize();
+    view->SetActive(true);
+    Canvas::UpdateAll();
+    scroll->SetVerticalNormalizedPosition(1);
+    EXPECT_EQ(content->Size(), Vec2(150, static_cast<float>(height)));
+    Rect shown = content->ScreenBounds(), port = view->GetComponent<UiRect>()->ScreenBounds();
+    EXPECT_NEAR(shown.y, port.y, 1e-3);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4);
+    scroll->SetVerticalNormalizedPosition(0);  // the player scrolls down before the next one
+    EXPECT_NEAR(content->ScreenBounds().y + height, shown.y + port.height, 1e-3);
+    Frame();
+  }
+}
+
 TEST_F(ScrollTest, DraggingScrollsInsideTheEdgesAndTheClipCutsHits) {
   Drag(Screen({0, -50}), Screen({0, 50}), 4);  // content pulled up by 100
   EXPECT_NEAR(content->AnchoredPosition().y, 100, 1e-3);

@@ -34,13 +34,18 @@ void UiGraphic::OnDisable() {
   if (UiRect* r = GetRect()) r->MarkLayoutForRebuild();
 }
 
-bool UiGraphic::AxisAlignedScreenRect(Rect* out) const {
+bool UiGraphic::AxisAlignedScreenRect(Rect* out, bool* flipX, bool* flipY) const {
   UiRect* r = GetRect();
   if (!r) return false;
   ScreenPoint c[4];
   r->ScreenCorners(c);  // bottom-left, top-left, top-right, bottom-right
   const float eps = 0.01f;
   if (std::fabs(c[0].x - c[1].x) > eps || std::fabs(c[1].y - c[2].y) > eps) return false;
+  // Edges still straight on the screen, the rectangle may be mirrored or turned half round.
+  const bool fx = c[2].x < c[1].x, fy = c[0].y < c[1].y;
+  if ((fx || fy) && (!flipX || !flipY)) return false;
+  if (flipX) *flipX = fx;
+  if (flipY) *flipY = fy;
   out->x = std::min(c[1].x, c[2].x);
   out->y = std::min(c[1].y, c[0].y);
   out->width = std::fabs(c[2].x - c[1].x);

@@ -35,8 +35,10 @@ class UiGraphic : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  // Pixel-exact screen rectangle for axis-aligned drawing, or false when rotated.
-  bool AxisAlignedScreenRect(Rect* out) const;
+  // Pixel-exact screen rectangle when the edges are straight on the screen, or false when the
+  // rectangle is turned. A mirrored (or half-turned) one counts only when the caller takes the
+  // flips.
+  bool AxisAlignedScreenRect(Rect* out, bool* flipX = nullptr, bool* flipY = nullptr) const;
 
  private:
   Color _stateTint = Color::White();

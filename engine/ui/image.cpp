@@ -43,7 +43,8 @@ void Image::Draw(Painter& painter, float groupAlpha) {
   if (c.a <= 0) return;
   const Picture& pic = picture ? *picture : *Picture::White();
   Rect screen;
-  if (AxisAlignedScreenRect(&screen)) {
+  bool flipX = false, flipY = false;
+  if (AxisAlignedScreenRect(&screen, &flipX, &flipY)) {
     if (!picture) {
       painter.FillRect(screen, c);  // far cheaper than stretching a pixel on the software target
       return;
@@ -59,7 +60,8 @@ void Image::Draw(Painter& painter, float groupAlpha) {
       screen = {screen.x + (screen.width - w) / 2, screen.y + (screen.height - h) / 2, w, h};
     }
     if (kind == Kind::Sliced && picture) {
-      // Borders are in UI units at 100 pixels per unit, scaled with the canvas.
+      // Borders are in UI units at 100 pixels per unit, scaled with the canvas. Panels are
+      // drawn upright even when mirrored: their slices are alike on both sides.
       Canvas* canvas = GetCanvas();
       float scale = (canvas ? canvas->RootCanvas()->ScaleFactor() : 1.0f) * 100.0f /
                     pic.PixelsPerUnit();
@@ -67,11 +69,13 @@ void Image::Draw(Painter& painter, float groupAlpha) {
     } else {
       DrawOptions o;
       o.tint = c;
+      o.flipX = flipX;
+      o.flipY = flipY;
       painter.DrawPicture(pic, screen, o);
     }
     return;
   }
-  // Rotated: two textured triangles through the corners.
+  // Turned: two textured triangles through the corners.
   ScreenPoint corners[4];
   GetRect()->ScreenCorners(corners);
   std::vector<Vertex2D> v = {

@@ -58,6 +58,45 @@ TEST_F(LabelTest, WrapsAtItsWidthOrNotAtAll) {
   EXPECT_EQ(joined, "Найдовшеслово");
 }
 
+TEST(TextLayout, LinesBreakAtSpacesAndNewlines) {
+  auto font = Font::Get(20);
+  ASSERT_NE(font, nullptr);
+  const float word = font->TextWidth("слово");
+  const float two = font->TextWidth("слово слово");
+  struct Case {
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"слово слово слово", two, {"слово слово", "слово"}},
+      {"слово слово слово", word, {"слово", "слово", "слово"}},
+      {"слово   слово", word, {"слово", "слово"}},  // spaces at the break vanish
+      {"слово\nслово", 10000, {"слово", "слово"}},
+      {"слово\n\nслово", 10000, {"слово", "", "слово"}},
+      {"слово слово", 0, {"слово слово"}},  // no width: newlines only
+      {"", 100, {""}},
+      {"<color=red>сло</color>во слово", word, {"слово", "слово"}},  // split by markup, still one word
+  };
+  for (const Case& c : cases) {
+    TextLayoutOptions o;
+    o.fontSize = 20;
+    o.maxWidth = c.width;
+    TextLayout layout = LayOutText(ParseRichText(c.text), o);
+    std::vector<std::string> lines;
+    for (const PlacedLine& line : layout.lines) {
+      std::string joined;
+      for (const PlacedRun& run : line.runs) joined += run.text;
+      lines.push_back(joined);
+      if (c.width > 0) {
+        EXPECT_LE(line.width, c.width) << joined;
+      }
+    }
+    EXPECT_EQ(lines, c.lines) << c.text;
+    EXPECT_FLOAT_EQ(layout.height, c.lines.size() * font->LineSkip()) << c.text;
+  }
+}
+
 TEST_F(LabelTest, MarkupStylesTheTextAndUnknownTagsStay) {
   struct Case {
     const char* source;
@@ -116,12 +155,6 @@ TEST_F(LabelTest, FindsTheLinkUnderAScreenPoint) {
   EXPECT_EQ(l->FindLinkAt(Screen({mid, 25})), -1);          // above the line
   EXPECT_EQ(MakeLabel("без посилань", {600, 60})->FindLinkAt(Screen({0, 0})), -1);
 }
-
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
 
 TEST_F(LabelTest, AMissingFontFallsBackToTheDefaultWithOneWarning) {
   Label* l = MakeLabel("Текст", {400, 60});

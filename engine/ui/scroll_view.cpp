@@ -58,17 +58,7 @@ void ScrollView::SetNormalized(int axis, float value) {
   float hidden = cSize - vSize;
   float wantedMin = vMin - Clamp01(value) * hidden;
   float offset = wantedMin - cMin;
-  UiRect* rect = content.Get();
-  // The offset is in the viewport's units; the content moves in its parent's.
-  UiRect* v0 = View();
-  Vec3 a = v0->LocalToWorld({0, 0});
-  Vec3 b = v0->LocalToWorld(axis == 0 ? Vec2{offset, 0} : Vec2{0, offset});
-  Entity* parent = rect->GetEntity().Parent();
-  Vec2 delta = parent ? (parent->GetTransform().InverseTransformPoint(b) -
-                         parent->GetTransform().InverseTransformPoint(a))
-                            .xy()
-                      : (b - a).xy();
-  rect->SetAnchoredPosition(rect->AnchoredPosition() + delta);
+  MoveContent(axis == 0 ? Vec2{offset, 0} : Vec2{0, offset});
   onValueChanged.Raise(NormalizedPosition());
 }
 
@@ -91,9 +81,14 @@ void ScrollView::Clamp() {
   float dx = fix(c.x, c.width, v.x, v.width, false);
   float dy = fix(c.y, c.height, v.y, v.height, true);
   if (dx == 0 && dy == 0) return;
+  MoveContent({dx, dy});
+}
+
+void ScrollView::MoveContent(Vec2 viewOffset) {
+  // The offset is in the viewport's units; the content moves in its parent's.
   UiRect* rect = content.Get();
   UiRect* view = View();
-  Vec3 a = view->LocalToWorld({0, 0}), b = view->LocalToWorld({dx, dy});
+  Vec3 a = view->LocalToWorld({0, 0}), b = view->LocalToWorld(viewOffset);
   Entity* parent = rect->GetEntity().Parent();
   Vec2 delta = parent ? (parent->GetTransform().InverseTransformPoint(b) -
                          parent->GetTransform().InverseTransformPoint(a))

@@ -45,6 +45,8 @@ class ScrollView : public Component,
   float Normalized(int axis) const;
   void SetNormalized(int axis, float value);
   void Clamp();
+  // Moves the content by an offset in the viewport's space (content and view must exist).
+  void MoveContent(Vec2 viewOffset);
   bool _dragging = false;
 };
 

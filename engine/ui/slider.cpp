@@ -108,8 +108,6 @@ void Slider::OnPointerDown(PointerEvent& e) {
   if (IsInteractable()) SetFromPointer(e);
 }
 
-void Slider::OnBeginDrag(PointerEvent&) {}
-
 void Slider::OnDrag(PointerEvent& e) {
   if (IsInteractable()) SetFromPointer(e);
 }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Slider : public Selectable, public DragHandler, public BeginDragHandler {
+class Slider : public Selectable, public DragHandler {
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   Handle<UiRect> fillRect;
@@ -28,7 +28,6 @@ class Slider : public Selectable, public DragHandler, public BeginDragHandler {
   void SetNormalizedValue(float n);
 
   void OnPointerDown(PointerEvent& e) override;
-  void OnBeginDrag(PointerEvent& e) override;
   void OnDrag(PointerEvent& e) override;
 
  protected:

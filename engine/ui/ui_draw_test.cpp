@@ -90,6 +90,41 @@ TEST_F(UiDrawTest, PicturesStretchKeepTheirAspectOrTakeTheirNativeSize) {
   EXPECT_EQ(img->GetRect()->Size(), Vec2(20, 10));
 }
 
+TEST_F(UiDrawTest, TurnedAndMirroredPicturesAreDrawnTurnedAndMirrored) {
+  // Left half red, right half blue, shown 200×100 at the screen's centre (400, 300).
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      px.insert(px.end(), {Uint8(x < 32 ? 255 : 0), 0, Uint8(x < 32 ? 0 : 255), 255});
+  auto pic = Picture::FromRgba(64, 32, px.data());
+  struct Case {
+    const char* name;
+    Vec3 euler;
+    Vec3 scale;
+    ScreenPoint red, blue;
+  };
+  const Case cases[] = {
+      {"upright", {0, 0, 0}, {1, 1, 1}, {340, 300}, {460, 300}},
+      {"half a turn", {0, 0, 180}, {1, 1, 1}, {460, 300}, {340, 300}},
+      {"mirrored", {0, 0, 0}, {-1, 1, 1}, {460, 300}, {340, 300}},
+      {"mirrored both ways", {0, 0, 0}, {-1, -1, 1}, {460, 300}, {340, 300}},
+      {"a quarter turn: the left end goes down", {0, 0, 90}, {1, 1, 1}, {400, 360}, {400, 240}},
+      {"an eighth", {0, 0, 45}, {1, 1, 1}, {360, 340}, {440, 260}},
+  };
+  Image* img = Box("Pic", {0, 0}, {200, 100}, Color::White());
+  img->SetPicture(pic);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    img->GetEntity().GetTransform().SetLocalEuler(c.euler);
+    img->GetEntity().GetTransform().SetLocalScale(c.scale);
+    Draw();
+    SDL_Color red = At(static_cast<int>(c.red.x), static_cast<int>(c.red.y));
+    SDL_Color blue = At(static_cast<int>(c.blue.x), static_cast<int>(c.blue.y));
+    EXPECT_TRUE(red.r > 200 && red.b < 50) << int(red.r) << "," << int(red.b);
+    EXPECT_TRUE(blue.b > 200 && blue.r < 50) << int(blue.r) << "," << int(blue.b);
+  }
+}
+
 TEST_F(UiDrawTest, LabelsDrawTheirTextAndTruncateCutsIt) {
   Entity* e = MakeRect("Text", nullptr, {0, 0}, {60, 40});
   auto* label = e->AddComponent<Label>();

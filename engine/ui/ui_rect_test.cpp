@@ -115,6 +115,19 @@ TEST_F(UiRectTest, CanvasScalesFromItsReferenceResolution) {
   EXPECT_NEAR(b.width, 100, 1e-3);
   EXPECT_NEAR(b.height, 50, 1e-3);
   EXPECT_NEAR(b.x, 350, 1e-3);
+
+  // A canvas inside it is drawn at the root's scale, whatever its own settings say, so that
+  // pointer movement divided by its scale factor is movement in its units.
+  Entity* inner = MakeRect("Inner Canvas", nullptr, {0, 0}, {400, 400});
+  auto* nested = inner->AddComponent<Canvas>();
+  nested->scaleFactor = 3;
+  nested->referenceResolution = {800, 600};
+  EXPECT_NEAR(nested->ScaleFactor(), 0.5f, 1e-5);
+  Entity* word = MakeRect("Word", inner, {0, 0}, {10, 10});
+  auto* r = word->GetComponent<UiRect>();
+  ScreenPoint before = CentreOf(word);
+  r->SetAnchoredPosition(Vec2{30, 0} / nested->ScaleFactor());
+  EXPECT_NEAR(CentreOf(word).x - before.x, 30, 1e-3);
 }
 
 // A camera that shows world units at 100 pixels each, centred on (cx, cy).
