@@ -69,8 +69,13 @@ void PhysicsBody::DestroyBody() {
   _body = nullptr;
 }
 
+bool PhysicsBody::InSyncWithTransform() const {
+  return _body && GetTransform().Version() == _syncedVersion;
+}
+
 Vec2 PhysicsBody::Position() const {
-  if (_body) return {_body->GetPosition().x, _body->GetPosition().y};
+  // An object placed since the last step takes its body along only at the next one.
+  if (InSyncWithTransform()) return {_body->GetPosition().x, _body->GetPosition().y};
   return GetTransform().Position().xy();
 }
 
@@ -85,7 +90,7 @@ void PhysicsBody::SetPosition(Vec2 position) {
 }
 
 float PhysicsBody::Rotation() const {
-  if (_body) return _body->GetAngle() * kRadToDeg;
+  if (InSyncWithTransform()) return _body->GetAngle() * kRadToDeg;
   return AngleOf(GetTransform().Rotation()) * kRadToDeg;
 }
 

@@ -23,6 +23,7 @@ class PhysicsBody : public Component {
   static void DescribeFields(FieldList<PhysicsBody>& f);
   ~PhysicsBody() override;
 
+  // Where the body is, or where its object was placed since the last step.
   Vec2 Position() const;
   // Moves the body and its object at once (no sweep: it is placed, not pushed).
   void SetPosition(Vec2 position);
@@ -48,6 +49,7 @@ class PhysicsBody : public Component {
   friend class PhysicsWorld;
   void CreateBody();
   void DestroyBody();
+  bool InSyncWithTransform() const;
   b2Body* _body = nullptr;
   Vec2 _velocity;  // kept while there is no body
   float _angularVelocity = 0;

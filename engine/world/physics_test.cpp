@@ -136,6 +136,7 @@ TEST_F(PhysicsTest, BodyStateWrittenFromCode) {
   rb->SetVelocity({0, 0});
   rb->SetAngularVelocity(0);
   e->GetTransform().SetPosition({-3, 1, 3});  // someone places the object: the body follows
+  EXPECT_EQ(rb->Position(), Vec2(-3, 1));
   Step(1);
   EXPECT_NEAR(rb->Position().x, -3, 1e-4f);
   EXPECT_NEAR(rb->Position().y, 1, 1e-4f);
