@@ -48,9 +48,9 @@ class Event {
       try {
         e->handler(args...);
       } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in event listener: ") + ex.what());
+        Log::Error(std::string("[Event] Exception in event listener: ") + ex.what());
       } catch (...) {
-        Log::Error("Exception in event listener");
+        Log::Error("[Event] Exception in event listener");
       }
     }
   }

@@ -48,7 +48,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   Routine::Coro coro = routine.Release();
   if (!coro) return {};
   if (!IsAlive() || !_entity->ActiveInHierarchy()) {
-    Log::Warning("Routine not started: the object is inactive", DisplayName());
+    Log::Warning("[Component] Routine not started: the object is inactive", DisplayName());
     coro.destroy();
     return {};
   }
@@ -78,7 +78,7 @@ const MethodInfo* FindBindable(const Component& c, std::string_view method,
   const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
   if (typeOut) *typeOut = type;
   if (!info)
-    Log::Error("No bindable method '" + std::string(method) + "' on " + c.TypeName(),
+    Log::Error("[Component] No bindable method '" + std::string(method) + "' on " + c.TypeName(),
                c.DisplayName());
   return info;
 }

@@ -104,7 +104,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
     return;
   }
   if (parent && parent->IsChildOf(this)) {
-    Log::Error("Cannot make an entity a child of its own descendant", _name);
+    Log::Error("[Entity] Cannot make an entity a child of its own descendant", _name);
     return;
   }
   auto& rt = Runtime::Get().impl();
@@ -194,7 +194,7 @@ void Entity::Attach(std::unique_ptr<Component> component) {
 Component* Entity::AddComponentByName(std::string_view typeName) {
   const ComponentType* type = ComponentRegistry::Find(typeName);
   if (!type) {
-    Log::Error("Unknown component type '" + std::string(typeName) + "'", _name);
+    Log::Error("[Entity] Unknown component type '" + std::string(typeName) + "'", _name);
     return nullptr;
   }
   return type->add(*this);

@@ -36,7 +36,7 @@ void ComponentType::Invoke(const MethodInfo& method, Component& component,
 bool ComponentRegistry::Register(ComponentType type) {
   auto& d = Data();
   if (d.byName.count(type.name)) {
-    Log::Error("Component type registered twice: " + type.name);
+    Log::Error("[ComponentRegistry] Component type registered twice: " + type.name);
     return false;
   }
   auto owned = std::make_unique<ComponentType>(std::move(type));

@@ -44,7 +44,7 @@ void ForEachEntity(const std::vector<std::unique_ptr<Entity>>& roots, F&& f) {
 }  // namespace
 
 void LogCallbackError(const Component* c, std::string_view what, std::string_view reason) {
-  std::string message = "Exception in " + std::string(what) + ": " + std::string(reason);
+  std::string message = "[Runtime] Exception in " + std::string(what) + ": " + std::string(reason);
   Log::Error(message, c ? c->DisplayName() : std::string());
 }
 
@@ -497,7 +497,7 @@ std::vector<std::string> Runtime::BuildSceneList() const {
   SceneList list;
   auto result = FromJson(text->text, list);
   if (!result) {
-    Log::Error("Scene list Scenes/scenes.json: " + result.error);
+    Log::Error("[Runtime] Scene list Scenes/scenes.json: " + result.error);
     return {};
   }
   return list.scenes;
@@ -512,7 +512,7 @@ bool Runtime::HasScene(std::string_view name) const {
 
 void Runtime::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
-    Log::Error("Scene '" + std::string(name) + "' is not in the build and has no file");
+    Log::Error("[Runtime] Scene '" + std::string(name) + "' is not in the build and has no file");
     return;
   }
   _impl->pendingScene = std::string(name);
@@ -527,13 +527,14 @@ Runtime::SceneBuilder Runtime::SetSceneBuilder(SceneBuilder builder) {
 
 bool Runtime::LoadSceneNow(std::string_view name) {
   if (!Builder()) {
-    Log::Error("No scene reader is linked: cannot load scene '" + std::string(name) + "'");
+    Log::Error("[Runtime] No scene reader is linked: cannot load scene '" + std::string(name) +
+               "'");
     return false;
   }
   std::string error;
   std::function<void()> build = Builder()(name, &error);
   if (!build) {
-    Log::Error("Scene '" + std::string(name) + "' cannot be loaded: " + error);
+    Log::Error("[Runtime] Scene '" + std::string(name) + "' cannot be loaded: " + error);
     return false;
   }
   Impl& rt = *_impl;
@@ -546,7 +547,7 @@ bool Runtime::LoadSceneNow(std::string_view name) {
   try {
     build();
   } catch (const std::exception& e) {
-    Log::Error("Scene '" + std::string(name) + "' failed while building: " + e.what());
+    Log::Error("[Runtime] Scene '" + std::string(name) + "' failed while building: " + e.what());
   }
   EndBatch();
   SceneLoaded.Raise(_activeScene);
@@ -606,7 +607,7 @@ int Layers::Index(std::string_view name) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<int>(i);
   if (names.size() >= 32) {
-    Log::Error("Too many layers; '" + std::string(name) + "' uses Default");
+    Log::Error("[Layers] Too many layers; '" + std::string(name) + "' uses Default");
     return 0;
   }
   names.emplace_back(name);
