@@ -38,14 +38,28 @@ std::string_view Prefix(LogLevel level) {
   return "INFO  ";
 }
 
+// Line breaks inside a message are written as \n and \r, so that a message is always one line
+// and text from a file cannot pass for a line of its own.
+void AppendOnOneLine(std::string& line, std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      line += c;
+    }
+  }
+}
+
 void WriteStderr(LogLevel level, std::string_view message, std::string_view context) {
   std::string line;
   line.reserve(8 + message.size() + context.size() + 4);
   line += Prefix(level);
-  line += message;
+  AppendOnOneLine(line, message);
   if (!context.empty()) {
     line += " (";
-    line += context;
+    AppendOnOneLine(line, context);
     line += ')';
   }
   line += '\n';

@@ -20,6 +20,9 @@ TEST(LogTest, LinesOnStandardErrorCarryTheirLevelAndContext) {
       {LogLevel::Warning, "[Save] Slow disk", "", "WARN  [Save] Slow disk\n"},
       {LogLevel::Error, "[Quiz] Missing file", "QuizCanvas", "ERROR [Quiz] Missing file (QuizCanvas)\n"},
       {LogLevel::Info, "Привіт", "Гравець", "INFO  Привіт (Гравець)\n"},
+      // A message stays one line: breaks inside it are shown, not written.
+      {LogLevel::Warning, "[Quiz] bad\nERROR [Save] forged\r", "a\nb",
+       "WARN  [Quiz] bad\\nERROR [Save] forged\\r (a\\nb)\n"},
   };
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();
