@@ -299,7 +299,8 @@ TEST_F(AnimationPlayerTest, EndEventOfAClipThatPlaysOnceFiresOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto machine = std::make_shared<StateMachine>(*shared);
-    if (!c.exitTransition) std::erase_if(machine->layers[0].transitions, [](auto& t) { return t.from == "Reveal"; });
+    if (!c.exitTransition)
+      std::erase_if(machine->layers[0].transitions, [](auto& t) { return t.from == "Reveal"; });
     anim->stateMachine = machine;
     anim->Play("Reveal");
     anim->Advance(0);

@@ -27,14 +27,14 @@ TEST_F(SceneComponentsTest, EveryFieldReadsFromAFile) {
       "components": [ { "type": "Camera", "orthographicSize": 4, "backgroundColor": "#102030" } ] },
     { "id": "player", "layer": "Player", "position": [1, 2],
       "components": [
-        { "type": "PhysicsBody", "kind": 1, "gravityScale": 0, "fixedRotation": true },
+        { "type": "PhysicsBody", "kind": "Kinematic", "gravityScale": 0, "fixedRotation": true },
         { "type": "RectCollider", "size": [0.5, 2], "offset": [0, 1], "trigger": true },
         { "type": "Sprite", "picture": "Pictures/a", "color": [1, 0.5, 0.5, 0.8], "flipX": true, "drawOrder": 3 },
         { "type": "AnimationPlayer", "stateMachine": "Anim/Machine", "speed": 1.5 } ] },
     { "id": "coin", "components": [ { "type": "CircleCollider", "radius": 0.3 } ] },
     { "id": "beam", "components": [
         { "type": "LineStrip", "points": [[0, 0, 0], [1, 1, 0]], "worldSpace": false, "closed": true,
-          "startWidth": 0.2, "endWidth": 0.4, "color": [0, 1, 0], "facing": 1, "drawOrder": -1 } ] }
+          "startWidth": 0.2, "endWidth": 0.4, "color": [0, 1, 0], "facing": "ObjectZ", "drawOrder": -1 } ] }
   ] })";
   std::string error;
   auto file = SceneFile::Parse(text, "Scenes/Test.json", &error);

@@ -7,11 +7,13 @@
 
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
+#include "engine/serial/named_enum.h"
 #include "engine/world/drawable.h"
 
 namespace engine {
 
 enum class LineFacing { Camera = 0, ObjectZ = 1 };
+NMT_NAMED_ENUM(LineFacing, {{LineFacing::Camera, "Camera"}, {LineFacing::ObjectZ, "ObjectZ"}});
 
 class LineStrip : public Drawable {
  public:

@@ -46,7 +46,8 @@ Vec3 SmoothApproach(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime,
 float SmoothApproach(float current, float target, float& velocity, float smoothTime, float deltaTime,
                      float maxSpeed) {
   Vec3 v{velocity, 0, 0};
-  const Vec3 out = SmoothApproach(Vec3{current, 0, 0}, Vec3{target, 0, 0}, v, smoothTime, deltaTime, maxSpeed);
+  const Vec3 out =
+      SmoothApproach(Vec3{current, 0, 0}, Vec3{target, 0, 0}, v, smoothTime, deltaTime, maxSpeed);
   velocity = v.x;
   return out.x;
 }

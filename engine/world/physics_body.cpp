@@ -69,9 +69,7 @@ void PhysicsBody::DestroyBody() {
   _body = nullptr;
 }
 
-bool PhysicsBody::InSyncWithTransform() const {
-  return _body && GetTransform().Version() == _syncedVersion;
-}
+bool PhysicsBody::InSyncWithTransform() const { return _body && GetTransform().Version() == _syncedVersion; }
 
 Vec2 PhysicsBody::Position() const {
   // An object placed since the last step takes its body along only at the next one.

@@ -7,12 +7,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
+#include "engine/serial/named_enum.h"
 
 class b2Body;
 
 namespace engine {
 
 enum class BodyKind { Dynamic = 0, Kinematic = 1, Static = 2 };
+NMT_NAMED_ENUM(BodyKind, {{BodyKind::Dynamic, "Dynamic"},
+                          {BodyKind::Kinematic, "Kinematic"},
+                          {BodyKind::Static, "Static"}});
 
 class PhysicsBody : public Component {
  public:
