@@ -15,8 +15,12 @@ namespace {
 class Host : public Component {
  public:
   int calls = 0;
+  int pongs = 0;
   void Ping() { ++calls; }
-  static void DescribeMethods(MethodList<Host>& m) { m.Method("Ping", &Host::Ping); }
+  void Pong() { ++pongs; }
+  static void DescribeMethods(MethodList<Host>& m) {
+    m.Method("Ping", &Host::Ping).Method("Pong", &Host::Pong);
+  }
 };
 NMT_REGISTER_COMPONENT_AS(Host, "RoutineTestHost");
 
@@ -58,7 +62,21 @@ Routine AfterCondition(int* out) {
   *out = static_cast<int>(Time::FrameCount());
 }
 
+Routine AfterOther(int* out, RoutineHandle other) {
+  co_await other;
+  *out = static_cast<int>(Time::FrameCount());
+}
+
 TEST_F(RoutineTest, EveryWaitLastsAtLeastOneFrame) {
+  int otherEnded = 0;
+  auto afterOther = [&](int* o) {
+    return AfterOther(o, host->StartRoutine(AfterSeconds(&otherEnded, 0.25f)));
+  };
+  auto afterFinished = [&](int* o) {
+    auto finished = host->StartRoutine(AfterSeconds(&otherEnded, 0.25f));
+    host->StopRoutine(finished);
+    return AfterOther(o, finished);
+  };
   const WaitCase cases[] = {
       {"next frame", [](int* o) { return AfterNextFrame(o); }, 1, 1},
       {"zero seconds", [](int* o) { return AfterSeconds(o, 0); }, 1, 1},
@@ -68,6 +86,8 @@ TEST_F(RoutineTest, EveryWaitLastsAtLeastOneFrame) {
       {"game time at scale 0 never", [](int* o) { return AfterSeconds(o, 0.1f); }, 0, 0},
       {"real time at scale 0", [](int* o) { return AfterRealSeconds(o, 0.25f); }, 0, 3},
       {"condition", [](int* o) { return AfterCondition(o); }, 1, 4},
+      {"another routine", afterOther, 1, 3},
+      {"a routine already over", afterFinished, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,11 +217,15 @@ TEST_F(RoutineTest, DelayedAndRepeatingCallsByName) {
 
   // A repeating call fires at most once per frame, even when the interval is shorter.
   host->CallRepeating("Ping", 0, 0.01f);
+  host->CallRepeating("Pong", 0, 0.01f);
   Step(3, 0.1f);
   EXPECT_EQ(host->calls, 4);
+  EXPECT_EQ(host->pongs, 3);
+  // Cancelled by name: the other call goes on.
   host->CancelCall("Ping");
   Step(2, 0.1f);
   EXPECT_EQ(host->calls, 4);
+  EXPECT_EQ(host->pongs, 5);
 
   host->CallLater("Nope", 0);
   EXPECT_TRUE(log->Contains("Nope"));
