@@ -18,7 +18,9 @@
 // trigger that is set), "greater", "less", "equals", "notEqual" (a float against threshold).
 // A transition from "*" leaves any state. Its duration is in seconds, or in lengths of the state
 // it leaves when fixedDuration is false; the next state starts at `offset` (normalized). A
-// transition without conditions needs an exit time, or it is never taken.
+// transition without conditions needs an exit time, or it is never taken. An exit time (in
+// passes through the clip) below 1 on a looping clip comes round on every pass; from then to
+// the pass's end the transition may be taken.
 #include <memory>
 #include <string>
 #include <vector>
