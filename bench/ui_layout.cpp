@@ -37,7 +37,7 @@ struct UiScene {
     Entity* grid = CreateEntity("Grid", root);
     gridRect = grid->AddComponent<UiRect>();
     gridRect->SetAnchors({0, 0}, {1, 1});
-    gridRect->SetSizeDelta({-40, -40});
+    gridRect->SetExtraSize({-40, -40});
     auto* g = grid->AddComponent<GridLayoutGroup>();
     g->cellSize = {118, 62};
     g->spacing = {6, 6};
@@ -50,7 +50,7 @@ struct UiScene {
       Entity* text = CreateEntity("Text", cell);
       auto* r = text->AddComponent<UiRect>();
       r->SetAnchors({0, 0}, {1, 1});
-      r->SetSizeDelta({-8, -8});
+      r->SetExtraSize({-8, -8});
       auto* label = text->AddComponent<Label>();
       label->fontSize = 18;
       label->SetText("Питання " + std::to_string(i + 1));

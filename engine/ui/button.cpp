@@ -9,7 +9,7 @@ NMT_REGISTER_COMPONENT(Button);
 NMT_OBJECT_KEY_FIELD("onClick", "Button", "onClick");
 
 void Button::DescribeFields(FieldList<Button>& f) {
-  DescribeSelectable(f);
+  DescribeControl(f);
   f.Field("onClick", &Button::onClick);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/platform/event.h"
 #include "engine/scene/codecs.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_control.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ struct Codec<ClickList> {
   }
 };
 
-class Button : public Selectable, public PointerClickHandler {
+class Button : public UiControl, public PointerClickHandler {
  public:
   ClickList onClick;
   static void DescribeFields(FieldList<Button>& f);

@@ -41,7 +41,7 @@ void InstallFrameHooks() {
 void DrawTree(Entity& e, Painter& painter, float alpha) {
   if (!e.ActiveSelf()) return;
   for (CanvasGroup* g : e.GetComponents<CanvasGroup>())
-    if (g->Enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (g->Enabled()) alpha = g->ignoreGroupsAbove ? g->alpha : alpha * g->alpha;
   UiRect* rect = e.GetComponent<UiRect>();
   if (rect) rect->Refresh();
   bool clipped = false;
@@ -63,7 +63,7 @@ void Canvas::DescribeFields(FieldList<Canvas>& f) {
       .Field("camera", &Canvas::camera)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("heightWeight", &Canvas::heightWeight)
       .Field("scaleFactor", &Canvas::scaleFactor);
 }
 
@@ -112,7 +112,7 @@ float Canvas::ScaleFactor() const {
   Vec2 screen = ScreenSize();
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+  return std::exp2(Lerp(lw, lh, Clamp01(heightWeight)));
 }
 
 const ScreenView* Canvas::View() const {
@@ -145,7 +145,7 @@ void Canvas::Place() {
     unit = s * (b - a).Length();
   }
   rect->SetPivot({0.5f, 0.5f});
-  rect->SetSizeDelta({screen.x / s, screen.y / s});
+  rect->SetExtraSize({screen.x / s, screen.y / s});
   if (!(t.LocalScale() == Vec3{unit, unit, 1})) t.SetLocalScale({unit, unit, 1});
   if (!(t.Position() == centre)) t.SetPosition(centre);
   rect->Refresh();

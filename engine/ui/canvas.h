@@ -27,10 +27,10 @@ class Canvas : public Component {
   Handle<ScreenView> camera;  // camera mode: the camera component that shows the canvas
   int sortingOrder = 0;
   // Scaling: with a reference resolution the scale is screen / reference, blended between
-  // width (0) and height (1) by matchWidthOrHeight; without one, scaleFactor as given. A canvas
+  // width (0) and height (1) by heightWeight; without one, scaleFactor as given. A canvas
   // inside another has the root canvas's scale.
   Vec2 referenceResolution{0, 0};
-  float matchWidthOrHeight = 0;
+  float heightWeight = 0;
   float scaleFactor = 1;
   static void DescribeFields(FieldList<Canvas>& f);
 

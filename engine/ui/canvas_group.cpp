@@ -12,7 +12,7 @@ void CanvasGroup::DescribeFields(FieldList<CanvasGroup>& f) {
   f.Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+      .Field("ignoreGroupsAbove", &CanvasGroup::ignoreGroupsAbove);
 }
 
 namespace {
@@ -23,7 +23,7 @@ bool AllGroups(const Entity& entity, Test test) {
     for (CanvasGroup* g : e->GetComponents<CanvasGroup>()) {
       if (!g->Enabled()) continue;
       if (!test(*g)) return false;
-      stop = stop || g->ignoreParentGroups;
+      stop = stop || g->ignoreGroupsAbove;
     }
     if (stop) break;
   }

@@ -13,7 +13,7 @@ class CanvasGroup : public Component {
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;  // groups above this one have no effect below it
+  bool ignoreGroupsAbove = false;  // groups above this one have no effect below it
   static void DescribeFields(FieldList<CanvasGroup>& f);
 
   void SetAlpha(float a) { alpha = a; }

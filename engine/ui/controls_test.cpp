@@ -31,7 +31,7 @@ class ButtonTest : public UiTest {
     Entity* e = MakeRect("Button", nullptr, {0, 0}, {200, 80});
     image = e->AddComponent<Image>();
     button = e->AddComponent<Button>();
-    ColorBlock colors;
+    StateColors colors;
     colors.normalColor = kNormal;
     colors.highlightedColor = kHigh;
     colors.pressedColor = kPressed;
@@ -53,7 +53,7 @@ TEST_F(ButtonTest, StateColoursFollowThePointerTheSelectionAndTheInteractableFla
   ExpectColor(image->StateTint(), kHigh);
   Down(on);
   ExpectColor(image->StateTint(), kPressed);
-  EXPECT_EQ(button->CurrentState(), Selectable::State::Pressed);
+  EXPECT_EQ(button->CurrentState(), UiControl::State::Pressed);
   Up(on);
   ExpectColor(image->StateTint(), kSelected);  // the last control pressed stays selected
   EXPECT_EQ(clicks, 1);
@@ -81,7 +81,7 @@ TEST_F(ButtonTest, StateColoursFollowThePointerTheSelectionAndTheInteractableFla
 }
 
 TEST_F(ButtonTest, ColoursFadeOverTheirDurationAndTheMultiplierScalesThem) {
-  ColorBlock colors = button->Colors();
+  StateColors colors = button->Colors();
   colors.fadeDuration = 0.2f;
   colors.colorMultiplier = 2;
   button->SetColors(colors);
@@ -141,7 +141,7 @@ TEST_F(ToggleTest, ClicksFlipItAndItsTickShows) {
   Tap(CentreOf(&t->GetEntity()));
   EXPECT_FALSE(t->IsOn());
   EXPECT_FALSE(t->graphic->Enabled());
-  t->SetIsOnWithoutNotify(true);
+  t->SetIsOnSilently(true);
   EXPECT_TRUE(t->graphic->Enabled());
   t->SetIsOn(true);  // no change, no notice
   EXPECT_EQ(changes, (std::vector<std::string>{"T+", "T-"}));
@@ -157,12 +157,12 @@ TEST_F(ToggleTest, AGroupKeepsOneOn) {
   EXPECT_EQ(changes, (std::vector<std::string>{"A+", "A-", "B+"}));
   Tap(CentreOf(&b->GetEntity()));  // the last one on stays on
   EXPECT_TRUE(b->IsOn());
-  c->SetIsOnWithoutNotify(true);  // silent for c, and for b that goes off
+  c->SetIsOnSilently(true);  // silent for c, and for b that goes off
   EXPECT_FALSE(b->IsOn());
   EXPECT_EQ(changes.size(), 3u);
-  group->allowSwitchOff = true;
+  group->allowNoneOn = true;
   Tap(CentreOf(&c->GetEntity()));
-  EXPECT_FALSE(group->AnyTogglesOn());
+  EXPECT_FALSE(group->AnyOn());
 }
 
 TEST(SliderValues, ClampRoundAndNormalise) {
@@ -177,10 +177,10 @@ TEST(SliderValues, ClampRoundAndNormalise) {
   EXPECT_FLOAT_EQ(s->Value(), 20);
   s->SetNormalizedValue(0.25f);
   EXPECT_FLOAT_EQ(s->Value(), 12.5f);
-  s->wholeNumbers = true;
+  s->wholeValuesOnly = true;
   s->SetValue(12.6f);
   EXPECT_FLOAT_EQ(s->Value(), 13);
-  s->SetValueWithoutNotify(11);
+  s->SetValueSilently(11);
   EXPECT_EQ(seen, (std::vector<float>{20, 12.5f, 13}));
   Runtime::Reset();
 }
@@ -218,7 +218,7 @@ class ScrollTest : public UiTest {
     content = c->GetComponent<UiRect>();
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 600});
+    content->SetExtraSize({0, 600});
     content->SetAnchoredPosition({0, 0});
     scroll->content = content;
   }
@@ -237,7 +237,7 @@ TEST_F(ScrollTest, NormalizedPositionRunsFromBottomToTop) {
   scroll->SetVerticalNormalizedPosition(1);
   EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
   // Content no taller than the view sits at the top and reads as the top.
-  content->SetSizeDelta({0, 150});
+  content->SetExtraSize({0, 150});
   scroll->SetVerticalNormalizedPosition(0);
   Frame();
   EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
@@ -302,21 +302,21 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   EXPECT_EQ(dd->captionText->Text(), "Легкий");
 
   Tap(CentreOf(e));
-  ASSERT_TRUE(dd->IsExpanded());
+  ASSERT_TRUE(dd->IsOpen());
   auto items = dd->Items();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_LT(CentreOf(items[0]).y, CentreOf(items[2]).y);  // listed downwards, below it
   EXPECT_GT(CentreOf(items[0]).y, CentreOf(e).y);
   Tap(CentreOf(items[2]));
-  EXPECT_FALSE(dd->IsExpanded());
+  EXPECT_FALSE(dd->IsOpen());
   EXPECT_EQ(dd->Value(), 2);
   EXPECT_EQ(dd->captionText->Text(), "Складний");
   EXPECT_EQ(chosen, (std::vector<int>{2}));
 
   Tap(CentreOf(e));
-  ASSERT_TRUE(dd->IsExpanded());
+  ASSERT_TRUE(dd->IsOpen());
   Tap({10, 590});  // outside: closes, changes nothing
-  EXPECT_FALSE(dd->IsExpanded());
+  EXPECT_FALSE(dd->IsOpen());
   EXPECT_EQ(dd->Value(), 2);
   dd->ClearOptions();
   EXPECT_EQ(dd->captionText->Text(), "");
@@ -326,13 +326,13 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   // Switched off (or unloaded) while open, it takes its list with it.
   dd->AddOptions(std::vector<std::string>{"Один"});
   Tap(CentreOf(e));
-  ASSERT_TRUE(dd->IsExpanded());
+  ASSERT_TRUE(dd->IsOpen());
   e->SetActive(false);
   Frame();
   EXPECT_EQ(runtime().FindEntity("Dropdown List"), nullptr);
   e->SetActive(true);
   Tap(CentreOf(e));
-  EXPECT_TRUE(dd->IsExpanded());  // the fixture's reset ends the test with the list open
+  EXPECT_TRUE(dd->IsOpen());  // the fixture's reset ends the test with the list open
 }
 
 }  // namespace

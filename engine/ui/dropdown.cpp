@@ -19,7 +19,7 @@ void DropdownOption::DescribeFields(FieldList<DropdownOption>& f) {
 }
 
 void Dropdown::DescribeFields(FieldList<Dropdown>& f) {
-  DescribeSelectable(f);
+  DescribeControl(f);
   f.Field("captionText", &Dropdown::captionText)
       .Field("options", &Dropdown::options)
       .Field("value", &Dropdown::value)
@@ -32,33 +32,33 @@ void Dropdown::DescribeFields(FieldList<Dropdown>& f) {
 }
 
 void Dropdown::OnEnable() {
-  Selectable::OnEnable();
-  RefreshShownValue();
+  UiControl::OnEnable();
+  RefreshCaption();
 }
 
 void Dropdown::OnDisable() {
   Hide();
-  Selectable::OnDisable();
+  UiControl::OnDisable();
 }
 
 void Dropdown::ClearOptions() {
   options.clear();
   value = 0;
-  RefreshShownValue();
+  RefreshCaption();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
   for (const auto& t : texts) options.push_back({t, nullptr});
-  RefreshShownValue();
+  RefreshCaption();
 }
 
 void Dropdown::AddOptions(const std::vector<DropdownOption>& more) {
   options.insert(options.end(), more.begin(), more.end());
-  RefreshShownValue();
+  RefreshCaption();
 }
 
 void Dropdown::SetValue(int v) { Set(v, true); }
-void Dropdown::SetValueWithoutNotify(int v) { Set(v, false); }
+void Dropdown::SetValueSilently(int v) { Set(v, false); }
 
 void Dropdown::Set(int v, bool notify) {
   if (options.empty()) {
@@ -68,11 +68,11 @@ void Dropdown::Set(int v, bool notify) {
   }
   bool changed = v != value;
   value = v;
-  RefreshShownValue();
+  RefreshCaption();
   if (changed && notify) onValueChanged.Raise(value);
 }
 
-void Dropdown::RefreshShownValue() {
+void Dropdown::RefreshCaption() {
   Label* caption = captionText.Get();
   if (!caption) return;
   bool valid = value >= 0 && value < static_cast<int>(options.size());
@@ -85,7 +85,7 @@ std::vector<Entity*> Dropdown::Items() const {
 }
 
 void Dropdown::Show() {
-  if (IsExpanded() || !IsActiveAndEnabled() || !IsInteractable()) return;
+  if (IsOpen() || !IsActiveAndEnabled() || !IsInteractable()) return;
   UiRect* self = GetComponent<UiRect>();
   Canvas* canvas = self ? self->RootCanvas() : nullptr;
   if (!canvas) return;
@@ -96,10 +96,10 @@ void Dropdown::Show() {
   Entity* blocker = CreateEntity("Dropdown Blocker", &root);
   auto* br = blocker->AddComponent<UiRect>();
   br->SetAnchors({0, 0}, {1, 1});
-  br->SetSizeDelta({0, 0});
+  br->SetExtraSize({0, 0});
   blocker->AddComponent<Image>()->SetColor(Color::Clear());
   auto* closer = blocker->AddComponent<Button>();
-  closer->transition = Selectable::Transition::None;
+  closer->tintByState = false;
   closer->onClick.AddListener([this, h = Handle<Dropdown>(this)] {
     if (h) Hide();
   });
@@ -115,7 +115,7 @@ void Dropdown::Show() {
   Entity* list = CreateEntity("Dropdown List", &root);
   auto* lr = list->AddComponent<UiRect>();
   lr->SetPivot({0, 1});
-  lr->SetSizeDelta({bottomRight.x - bottomLeft.x, n * itemHeight + 2 * pad});
+  lr->SetExtraSize({bottomRight.x - bottomLeft.x, n * itemHeight + 2 * pad});
   lr->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   // Anchored at the canvas's centre, which is its local origin. A list that would leave the
   // screen at the bottom opens upwards.
@@ -141,7 +141,7 @@ void Dropdown::Show() {
     auto* ir = item->AddComponent<UiRect>();
     ir->SetAnchors({0, 1}, {1, 1});
     ir->SetPivot({0.5f, 1});
-    ir->SetSizeDelta({-2 * pad, itemHeight});
+    ir->SetExtraSize({-2 * pad, itemHeight});
     ir->SetAnchoredPosition({0, -pad - i * itemHeight});
     item->AddComponent<Image>()->SetColor(i == value ? chosenItemColor : itemColor);
     auto* b = item->AddComponent<Button>();
@@ -151,7 +151,7 @@ void Dropdown::Show() {
     Entity* text = CreateEntity("Text", item);
     auto* tr = text->AddComponent<UiRect>();
     tr->SetAnchors({0, 0}, {1, 1});
-    tr->SetSizeDelta({-24, 0});
+    tr->SetExtraSize({-24, 0});
     auto* label = text->AddComponent<Label>();
     label->text = options[i].text;
     label->fontSize = fontSize;
@@ -176,7 +176,7 @@ void Dropdown::Choose(int index) {
 
 void Dropdown::OnPointerClick(PointerEvent&) {
   if (!IsInteractable()) return;
-  if (IsExpanded()) {
+  if (IsOpen()) {
     Hide();
   } else {
     Show();

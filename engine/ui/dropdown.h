@@ -9,7 +9,7 @@
 #include "engine/platform/event.h"
 #include "engine/render/picture.h"
 #include "engine/ui/label.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_control.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct DropdownOption {
   static void DescribeFields(FieldList<DropdownOption>& f);
 };
 
-class Dropdown : public Selectable, public PointerClickHandler {
+class Dropdown : public UiControl, public PointerClickHandler {
  public:
   Handle<Label> captionText;
   std::vector<DropdownOption> options;
@@ -39,12 +39,12 @@ class Dropdown : public Selectable, public PointerClickHandler {
   const std::vector<DropdownOption>& Options() const { return options; }
   int Value() const { return value; }
   void SetValue(int v);
-  void SetValueWithoutNotify(int v);
-  void RefreshShownValue();
+  void SetValueSilently(int v);
+  void RefreshCaption();
 
   void Show();
   void Hide();
-  bool IsExpanded() const { return _list.Get() != nullptr; }
+  bool IsOpen() const { return _list.Get() != nullptr; }
   // The list's option rows while it is open (tests, scripted input).
   std::vector<Entity*> Items() const;
 

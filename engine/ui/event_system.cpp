@@ -9,7 +9,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_control.h"
 
 namespace engine {
 
@@ -187,12 +187,12 @@ void UiEventSystem::Press(PointerEvent& e, Entity* top, const std::vector<UiHit>
   e.delta = {0, 0};
   e.used = false;
   e.pressRaw = top;
-  e.eligibleForClick = true;
+  e.mayClick = true;
   e.dragging = false;
   e.pressView = hits.empty() || !hits.front().canvas ? nullptr : hits.front().canvas->View();
   // Pressing anything but the selected control takes the selection away from it.
-  Entity* selectable = HandlerOf<Selectable>(top);
-  if (_selected.Get() && _selected.Get() != selectable) SetSelected(nullptr);
+  Entity* control = HandlerOf<UiControl>(top);
+  if (_selected.Get() && _selected.Get() != control) SetSelected(nullptr);
   Entity* down = HandlerOf<PointerDownHandler>(top);
   if (down) Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
   Entity* press = down ? down : HandlerOf<PointerClickHandler>(top);
@@ -214,7 +214,7 @@ void UiEventSystem::Move(PointerEvent& e) {
     // A drag that another object took ends the press: no click for it.
     if (e.press.Get() != drag) {
       Send<PointerUpHandler>(e.press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
-      e.eligibleForClick = false;
+      e.mayClick = false;
       e.press = nullptr;
     }
   }
@@ -226,7 +226,7 @@ void UiEventSystem::Release(PointerEvent& e, Entity* top) {
   Entity* press = e.press.Get();
   Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
   Entity* click = HandlerOf<PointerClickHandler>(top);
-  if (press && press == click && e.eligibleForClick)
+  if (press && press == click && e.mayClick)
     Send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
   if (e.dragging) {
     if (Entity* drop = HandlerOf<DropHandler>(top))
@@ -237,7 +237,7 @@ void UiEventSystem::Release(PointerEvent& e, Entity* top) {
   e.pressRaw = nullptr;
   e.drag = nullptr;
   e.dragging = false;
-  e.eligibleForClick = false;
+  e.mayClick = false;
 }
 
 }  // namespace engine

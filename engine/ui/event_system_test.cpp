@@ -109,7 +109,7 @@ TEST_F(EventOrder, PressDragAndReleaseOverDifferentHandlers) {
     Entity* l = MakeRect("L", t, {0, 0}, {50, 50});
     l->AddComponent<Image>();
     Entity* s = Box("S", {0, -180});
-    s->GetComponent<UiRect>()->SetSizeDelta({400, 200});
+    s->GetComponent<UiRect>()->SetExtraSize({400, 200});
     s->AddComponent<Draggable>();
     Entity* p = MakeRect("P", s, {-100, 0}, {80, 80});
     p->AddComponent<Image>();
@@ -167,7 +167,7 @@ TEST_F(EventOrder, ADraggedObjectHiddenByTheDropGetsNoEndDrag) {
 
 TEST_F(EventOrder, HoverEntersAndExitsUpToTheCommonAncestor) {
   Entity* panel = Box("Panel", {0, 0});
-  panel->GetComponent<UiRect>()->SetSizeDelta({400, 200});
+  panel->GetComponent<UiRect>()->SetExtraSize({400, 200});
   panel->AddComponent<Hoverable>();
   Entity* a = MakeRect("A", panel, {-100, 0}, {80, 80});
   a->AddComponent<Image>();

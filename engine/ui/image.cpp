@@ -16,7 +16,7 @@ void Image::DescribeFields(FieldList<Image>& f) {
       .Field("color", &Image::color)
       .Field("raycastTarget", &Image::raycastTarget)
       .Field("kind", &Image::kind)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("keepAspect", &Image::keepAspect);
 }
 
 void Image::SetPicture(std::shared_ptr<const Picture> p) {
@@ -34,8 +34,8 @@ void Image::SetNativeSize() {
   UiRect* r = GetRect();
   if (!r || !picture) return;
   Vec2 size = NativeSize();
-  r->SetSizeWithCurrentAnchors(Axis::Horizontal, size.x);
-  r->SetSizeWithCurrentAnchors(Axis::Vertical, size.y);
+  r->SetSizeAlong(Axis::Horizontal, size.x);
+  r->SetSizeAlong(Axis::Vertical, size.y);
 }
 
 void Image::Draw(Painter& painter, float groupAlpha) {
@@ -49,7 +49,7 @@ void Image::Draw(Painter& painter, float groupAlpha) {
       painter.FillRect(screen, c);  // far cheaper than stretching a pixel on the software target
       return;
     }
-    if (preserveAspect && picture && pic.Width() > 0 && pic.Height() > 0) {
+    if (keepAspect && picture && pic.Width() > 0 && pic.Height() > 0) {
       float aspect = static_cast<float>(pic.Width()) / pic.Height();
       float w = screen.width, h = screen.height;
       if (w / h > aspect) {

@@ -15,7 +15,7 @@ class Image : public UiGraphic, public LayoutSource {
   enum class Kind { Simple = 0, Sliced = 1 };
   std::shared_ptr<const Picture> picture;
   Kind kind = Kind::Simple;
-  bool preserveAspect = false;
+  bool keepAspect = false;
   static void DescribeFields(FieldList<Image>& f);
 
   const std::shared_ptr<const Picture>& GetPicture() const { return picture; }

@@ -49,7 +49,7 @@ TEST_F(LabelTest, WrapsAtItsWidthOrNotAtAll) {
   // A word longer than the line is cut between letters.
   l->SetWrap(true);
   l->SetText("Найдовшеслово");
-  l->GetComponent<UiRect>()->SetSizeDelta({40, 100});
+  l->GetComponent<UiRect>()->SetExtraSize({40, 100});
   const auto& lines = l->Layout().lines;
   ASSERT_GE(lines.size(), 3u);
   std::string joined;

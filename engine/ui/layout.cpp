@@ -23,7 +23,7 @@ float Resolve(const UiRect& rect, Get get, float fallback) {
     if (c && !c->IsActiveAndEnabled()) continue;
     float v = get(*s);
     if (v < 0) continue;
-    int p = s->LayoutPriority();
+    int p = s->SourcePriority();
     if (p > bestPriority) {
       bestPriority = p;
       best = v;

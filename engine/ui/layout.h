@@ -12,8 +12,9 @@ namespace engine {
 class LayoutSource {
  public:
   virtual ~LayoutSource() = default;
-  virtual void CalculateLayoutInputHorizontal() {}
-  virtual void CalculateLayoutInputVertical() {}
+  // The input steps of a rebuild: work out the sizes below before they are read.
+  virtual void InputHorizontal() {}
+  virtual void InputVertical() {}
   virtual float MinWidth() const { return -1; }
   virtual float PreferredWidth() const { return -1; }
   virtual float FlexibleWidth() const { return -1; }
@@ -21,15 +22,16 @@ class LayoutSource {
   virtual float PreferredHeight() const { return -1; }
   virtual float FlexibleHeight() const { return -1; }
   // A source with a higher priority overrides the ones below it where it has an opinion.
-  virtual int LayoutPriority() const { return 0; }
+  virtual int SourcePriority() const { return 0; }
 };
 
 // Sets sizes: groups set their children's, size fitters their own.
 class LayoutController {
  public:
   virtual ~LayoutController() = default;
-  virtual void SetLayoutHorizontal() = 0;
-  virtual void SetLayoutVertical() = 0;
+  // The placement steps of a rebuild: widths first, then heights.
+  virtual void PlaceHorizontal() = 0;
+  virtual void PlaceVertical() = 0;
   // Controllers of their own rectangle run before the others on the same object.
   virtual bool ControlsItself() const { return false; }
 };
@@ -67,7 +69,7 @@ class LayoutElement : public Component, public LayoutSource {
   float MinHeight() const override { return minHeight; }
   float PreferredHeight() const override { return preferredHeight; }
   float FlexibleHeight() const override { return flexibleHeight; }
-  int LayoutPriority() const override { return 1; }
+  int SourcePriority() const override { return 1; }
 
  protected:
   void OnEnable() override;

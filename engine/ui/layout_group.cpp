@@ -64,25 +64,25 @@ bool LayoutGroup::ChildrenChanged() const {
   return false;
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() {
-  _rectChildren.clear();
+void LayoutGroup::InputHorizontal() {
+  _layoutChildren.clear();
   _seen.clear();
   for (Entity* child : GetEntity().Children()) {
     _seen.emplace_back(child, child->ActiveSelf());
     if (!child->ActiveInHierarchy()) continue;
     UiRect* r = child->GetComponent<UiRect>();
     if (!r || layout::IgnoresLayout(*r)) continue;
-    _rectChildren.push_back(r);
+    _layoutChildren.push_back(r);
   }
 }
 
-void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, Axis axis) {
-  _totalMin[Index(axis)] = min;
-  _totalPreferred[Index(axis)] = preferred;
-  _totalFlexible[Index(axis)] = flexible;
+void LayoutGroup::SetOwnSizes(float min, float preferred, float flexible, Axis axis) {
+  _ownMin[Index(axis)] = min;
+  _ownPreferred[Index(axis)] = preferred;
+  _ownFlexible[Index(axis)] = flexible;
 }
 
-void LayoutGroup::SetChildAlongAxis(UiRect* child, Axis axis, float pos, float size) {
+void LayoutGroup::PlaceChildAlong(UiRect* child, Axis axis, float pos, float size) {
   if (!child) return;
   // Children placed by a group hang from the group's top-left corner.
   Vec2 amin = child->AnchorMin(), amax = child->AnchorMax();
@@ -93,7 +93,7 @@ void LayoutGroup::SetChildAlongAxis(UiRect* child, Axis axis, float pos, float s
   }
   child->SetAnchors(amin, amax);
   if (size < 0) size = Along(child->Size(), axis);
-  Vec2 sd = child->SizeDelta();
+  Vec2 sd = child->ExtraSize();
   Vec2 ap = child->AnchoredPosition();
   Vec2 pivot = child->Pivot();
   if (axis == Axis::Horizontal) {
@@ -103,30 +103,30 @@ void LayoutGroup::SetChildAlongAxis(UiRect* child, Axis axis, float pos, float s
     sd.y = size;
     ap.y = -pos - size * (1 - pivot.y);
   }
-  child->SetSizeDelta(sd);
+  child->SetExtraSize(sd);
   child->SetAnchoredPosition(ap);
 }
 
-float LayoutGroup::AlignmentOnAxis(Axis axis) const {
+float LayoutGroup::AlignmentShare(Axis axis) const {
   int a = static_cast<int>(childAlignment);
   return axis == Axis::Horizontal ? (a % 3) * 0.5f : (a / 3) * 0.5f;
 }
 
-float LayoutGroup::StartOffset(Axis axis, float requiredSpaceWithoutPadding) const {
+float LayoutGroup::FirstChildOffset(Axis axis, float contentSize) const {
   UiRect* r = GetRect();
   float available = r ? Along(r->Size(), axis) : 0;
   float pad = axis == Axis::Horizontal ? padding.Horizontal() : padding.Vertical();
-  float surplus = available - (requiredSpaceWithoutPadding + pad);
+  float surplus = available - (contentSize + pad);
   float start = axis == Axis::Horizontal ? padding.left : padding.top;
-  return start + surplus * AlignmentOnAxis(axis);
+  return start + surplus * AlignmentShare(axis);
 }
 
 // ---- rows and columns ----
 
 void LinearLayoutGroup::ChildSizes(UiRect* child, Axis axis, float* min, float* preferred,
                                    float* flexible) const {
-  bool control = axis == Axis::Horizontal ? childControlWidth : childControlHeight;
-  bool expand = axis == Axis::Horizontal ? childForceExpandWidth : childForceExpandHeight;
+  bool control = axis == Axis::Horizontal ? setChildWidths : setChildHeights;
+  bool expand = axis == Axis::Horizontal ? expandChildWidths : expandChildHeights;
   if (!control) {
     *min = *preferred = Along(child->Size(), axis);
     *flexible = 0;
@@ -142,7 +142,7 @@ void LinearLayoutGroup::CalcAlongAxis(Axis axis) {
   float pad = axis == Axis::Horizontal ? padding.Horizontal() : padding.Vertical();
   float totalMin = pad, totalPref = pad, totalFlex = 0;
   const bool across = _vertical != (axis == Axis::Vertical);
-  const auto& children = RectChildren();
+  const auto& children = LayoutChildren();
   for (UiRect* child : children) {
     float mn, pr, fl;
     ChildSizes(child, axis, &mn, &pr, &fl);
@@ -161,78 +161,78 @@ void LinearLayoutGroup::CalcAlongAxis(Axis axis) {
     totalPref -= spacing;
   }
   totalPref = std::max(totalMin, totalPref);
-  SetLayoutInputForAxis(totalMin, totalPref, totalFlex, axis);
+  SetOwnSizes(totalMin, totalPref, totalFlex, axis);
 }
 
 void LinearLayoutGroup::SetChildrenAlongAxis(Axis axis) {
   UiRect* rect = GetRect();
   if (!rect) return;
   const float size = Along(rect->Size(), axis);
-  const bool control = axis == Axis::Horizontal ? childControlWidth : childControlHeight;
-  const float alignment = AlignmentOnAxis(axis);
+  const bool control = axis == Axis::Horizontal ? setChildWidths : setChildHeights;
+  const float alignment = AlignmentShare(axis);
   const bool across = _vertical != (axis == Axis::Vertical);
   const float pad = axis == Axis::Horizontal ? padding.Horizontal() : padding.Vertical();
-  const auto& children = RectChildren();
+  const auto& children = LayoutChildren();
   if (across) {
     float inner = size - pad;
     for (UiRect* child : children) {
       float mn, pr, fl;
       ChildSizes(child, axis, &mn, &pr, &fl);
       float required = std::clamp(inner, mn, fl > 0 ? size : pr);
-      float start = StartOffset(axis, required);
+      float start = FirstChildOffset(axis, required);
       if (control) {
-        SetChildAlongAxis(child, axis, start, required);
+        PlaceChildAlong(child, axis, start, required);
       } else {
         float offset = (required - Along(child->Size(), axis)) * alignment;
-        SetChildAlongAxis(child, axis, start + offset);
+        PlaceChildAlong(child, axis, start + offset);
       }
     }
     return;
   }
   float pos = axis == Axis::Horizontal ? padding.left : padding.top;
   float flexMultiplier = 0;
-  const float surplus = size - TotalPreferred(axis);
+  const float surplus = size - OwnPreferred(axis);
   if (surplus > 0) {
-    if (TotalFlexible(axis) == 0) {
-      pos = StartOffset(axis, TotalPreferred(axis) - pad);
+    if (OwnFlexible(axis) == 0) {
+      pos = FirstChildOffset(axis, OwnPreferred(axis) - pad);
     } else {
-      flexMultiplier = surplus / TotalFlexible(axis);
+      flexMultiplier = surplus / OwnFlexible(axis);
     }
   }
   float minMaxLerp = 0;
-  if (TotalMin(axis) != TotalPreferred(axis))
-    minMaxLerp = Clamp01((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)));
+  if (OwnMin(axis) != OwnPreferred(axis))
+    minMaxLerp = Clamp01((size - OwnMin(axis)) / (OwnPreferred(axis) - OwnMin(axis)));
   for (UiRect* child : children) {
     float mn, pr, fl;
     ChildSizes(child, axis, &mn, &pr, &fl);
     float childSize = Lerp(mn, pr, minMaxLerp) + fl * flexMultiplier;
     if (control) {
-      SetChildAlongAxis(child, axis, pos, childSize);
+      PlaceChildAlong(child, axis, pos, childSize);
     } else {
       float offset = (childSize - Along(child->Size(), axis)) * alignment;
-      SetChildAlongAxis(child, axis, pos + offset);
+      PlaceChildAlong(child, axis, pos + offset);
     }
     pos += childSize + spacing;
   }
 }
 
-void LinearLayoutGroup::CalculateLayoutInputHorizontal() {
-  LayoutGroup::CalculateLayoutInputHorizontal();
+void LinearLayoutGroup::InputHorizontal() {
+  LayoutGroup::InputHorizontal();
   CalcAlongAxis(Axis::Horizontal);
 }
-void LinearLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(Axis::Vertical); }
-void LinearLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(Axis::Horizontal); }
-void LinearLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(Axis::Vertical); }
+void LinearLayoutGroup::InputVertical() { CalcAlongAxis(Axis::Vertical); }
+void LinearLayoutGroup::PlaceHorizontal() { SetChildrenAlongAxis(Axis::Horizontal); }
+void LinearLayoutGroup::PlaceVertical() { SetChildrenAlongAxis(Axis::Vertical); }
 
 template <class T>
 static void DescribeLinear(FieldList<T>& f) {
   f.Field("padding", &T::padding)
       .Field("childAlignment", &T::childAlignment)
       .Field("spacing", &T::spacing)
-      .Field("childControlWidth", &T::childControlWidth)
-      .Field("childControlHeight", &T::childControlHeight)
-      .Field("childForceExpandWidth", &T::childForceExpandWidth)
-      .Field("childForceExpandHeight", &T::childForceExpandHeight);
+      .Field("setChildWidths", &T::setChildWidths)
+      .Field("setChildHeights", &T::setChildHeights)
+      .Field("expandChildWidths", &T::expandChildWidths)
+      .Field("expandChildHeights", &T::expandChildHeights);
 }
 void HorizontalLayoutGroup::DescribeFields(FieldList<HorizontalLayoutGroup>& f) {
   DescribeLinear(f);
@@ -251,7 +251,7 @@ void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& f) {
 }
 
 void GridLayoutGroup::Columns(int* columns, int* rows) const {
-  const int n = static_cast<int>(RectChildren().size());
+  const int n = static_cast<int>(LayoutChildren().size());
   const int count = std::max(1, constraintCount);
   if (constraint == Constraint::FixedColumnCount) {
     *columns = count;
@@ -269,9 +269,9 @@ void GridLayoutGroup::Columns(int* columns, int* rows) const {
   }
 }
 
-void GridLayoutGroup::CalculateLayoutInputHorizontal() {
-  LayoutGroup::CalculateLayoutInputHorizontal();
-  const int n = static_cast<int>(RectChildren().size());
+void GridLayoutGroup::InputHorizontal() {
+  LayoutGroup::InputHorizontal();
+  const int n = static_cast<int>(LayoutChildren().size());
   const int count = std::max(1, constraintCount);
   int minColumns = 1, prefColumns = 1;
   if (constraint == Constraint::FixedColumnCount) {
@@ -284,36 +284,36 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
   auto width = [&](int cols) {
     return padding.Horizontal() + (cellSize.x + spacing.x) * cols - (cols > 0 ? spacing.x : 0);
   };
-  SetLayoutInputForAxis(width(minColumns), width(std::max(prefColumns, minColumns)), -1,
+  SetOwnSizes(width(minColumns), width(std::max(prefColumns, minColumns)), -1,
                         Axis::Horizontal);
 }
 
-void GridLayoutGroup::CalculateLayoutInputVertical() {
+void GridLayoutGroup::InputVertical() {
   int columns = 1, rows = 0;
   Columns(&columns, &rows);
   float h = padding.Vertical() + (cellSize.y + spacing.y) * rows - (rows > 0 ? spacing.y : 0);
-  SetLayoutInputForAxis(h, h, -1, Axis::Vertical);
+  SetOwnSizes(h, h, -1, Axis::Vertical);
 }
 
-void GridLayoutGroup::SetLayoutHorizontal() {
-  for (UiRect* child : RectChildren()) SetChildAlongAxis(child, Axis::Horizontal, 0, cellSize.x);
+void GridLayoutGroup::PlaceHorizontal() {
+  for (UiRect* child : LayoutChildren()) PlaceChildAlong(child, Axis::Horizontal, 0, cellSize.x);
 }
 
-void GridLayoutGroup::SetLayoutVertical() {
+void GridLayoutGroup::PlaceVertical() {
   int columns = 1, rows = 0;
   Columns(&columns, &rows);
-  const auto& children = RectChildren();
+  const auto& children = LayoutChildren();
   const int n = static_cast<int>(children.size());
   int usedColumns = std::min(columns, std::max(n, 1));
   float requiredX = usedColumns * cellSize.x + (usedColumns - 1) * spacing.x;
   float requiredY = rows * cellSize.y + std::max(rows - 1, 0) * spacing.y;
-  float startX = StartOffset(Axis::Horizontal, requiredX);
-  float startY = StartOffset(Axis::Vertical, requiredY);
+  float startX = FirstChildOffset(Axis::Horizontal, requiredX);
+  float startY = FirstChildOffset(Axis::Vertical, requiredY);
   for (int i = 0; i < n; ++i) {
     int col = i % columns, row = i / columns;
-    SetChildAlongAxis(children[i], Axis::Horizontal, startX + (cellSize.x + spacing.x) * col,
+    PlaceChildAlong(children[i], Axis::Horizontal, startX + (cellSize.x + spacing.x) * col,
                       cellSize.x);
-    SetChildAlongAxis(children[i], Axis::Vertical, startY + (cellSize.y + spacing.y) * row,
+    PlaceChildAlong(children[i], Axis::Vertical, startY + (cellSize.y + spacing.y) * row,
                       cellSize.y);
   }
 }
@@ -329,13 +329,13 @@ static void FitAxis(UiRect* rect, SizeFitter::Fit fit, Axis axis) {
   if (!rect || fit == SizeFitter::Fit::Unconstrained) return;
   float size = fit == SizeFitter::Fit::MinSize ? layout::MinSize(*rect, axis)
                                                : layout::PreferredSize(*rect, axis);
-  rect->SetSizeWithCurrentAnchors(axis, size);
+  rect->SetSizeAlong(axis, size);
 }
 
-void SizeFitter::SetLayoutHorizontal() {
+void SizeFitter::PlaceHorizontal() {
   FitAxis(GetComponent<UiRect>(), horizontalFit, Axis::Horizontal);
 }
-void SizeFitter::SetLayoutVertical() { FitAxis(GetComponent<UiRect>(), verticalFit, Axis::Vertical); }
+void SizeFitter::PlaceVertical() { FitAxis(GetComponent<UiRect>(), verticalFit, Axis::Vertical); }
 
 void SizeFitter::OnEnable() {
   if (auto* r = GetComponent<UiRect>()) r->MarkLayoutForRebuild();

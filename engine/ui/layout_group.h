@@ -28,15 +28,15 @@ class LayoutGroup : public Component, public LayoutSource, public LayoutControll
   Alignment childAlignment = Alignment::UpperLeft;
 
   // Horizontal input of the base: gathers the layout children. Subclasses call it first.
-  void CalculateLayoutInputHorizontal() override;
-  float MinWidth() const override { return _totalMin[0]; }
-  float PreferredWidth() const override { return _totalPreferred[0]; }
-  float FlexibleWidth() const override { return _totalFlexible[0]; }
-  float MinHeight() const override { return _totalMin[1]; }
-  float PreferredHeight() const override { return _totalPreferred[1]; }
-  float FlexibleHeight() const override { return _totalFlexible[1]; }
+  void InputHorizontal() override;
+  float MinWidth() const override { return _ownMin[0]; }
+  float PreferredWidth() const override { return _ownPreferred[0]; }
+  float FlexibleWidth() const override { return _ownFlexible[0]; }
+  float MinHeight() const override { return _ownMin[1]; }
+  float PreferredHeight() const override { return _ownPreferred[1]; }
+  float FlexibleHeight() const override { return _ownFlexible[1]; }
 
-  const std::vector<UiRect*>& RectChildren() const { return _rectChildren; }
+  const std::vector<UiRect*>& LayoutChildren() const { return _layoutChildren; }
   UiRect* GetRect() const;
   void MarkForRebuild();
   // True when the children taking part differ from those of the last rebuild.
@@ -47,37 +47,37 @@ class LayoutGroup : public Component, public LayoutSource, public LayoutControll
   void OnEnable() override;
   void OnDisable() override;
 
-  void SetLayoutInputForAxis(float min, float preferred, float flexible, Axis axis);
+  void SetOwnSizes(float min, float preferred, float flexible, Axis axis);
   // Puts the child's edge `pos` from the group's left (or top) edge; `size` < 0 keeps its size.
-  void SetChildAlongAxis(UiRect* child, Axis axis, float pos, float size = -1);
-  float AlignmentOnAxis(Axis axis) const;
+  void PlaceChildAlong(UiRect* child, Axis axis, float pos, float size = -1);
+  float AlignmentShare(Axis axis) const;
   // The offset of the first child so that content of this size sits by the alignment.
-  float StartOffset(Axis axis, float requiredSpaceWithoutPadding) const;
-  float TotalMin(Axis a) const { return _totalMin[static_cast<int>(a)]; }
-  float TotalPreferred(Axis a) const { return _totalPreferred[static_cast<int>(a)]; }
-  float TotalFlexible(Axis a) const { return _totalFlexible[static_cast<int>(a)]; }
+  float FirstChildOffset(Axis axis, float contentSize) const;
+  float OwnMin(Axis a) const { return _ownMin[static_cast<int>(a)]; }
+  float OwnPreferred(Axis a) const { return _ownPreferred[static_cast<int>(a)]; }
+  float OwnFlexible(Axis a) const { return _ownFlexible[static_cast<int>(a)]; }
 
  private:
-  std::vector<UiRect*> _rectChildren;
+  std::vector<UiRect*> _layoutChildren;
   std::vector<std::pair<const Entity*, bool>> _seen;
-  float _totalMin[2] = {0, 0};
-  float _totalPreferred[2] = {0, 0};
-  float _totalFlexible[2] = {0, 0};
+  float _ownMin[2] = {0, 0};
+  float _ownPreferred[2] = {0, 0};
+  float _ownFlexible[2] = {0, 0};
 };
 
 // Children in a row (horizontal) or a column (vertical).
 class LinearLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
-  bool childControlWidth = true;
-  bool childControlHeight = true;
-  bool childForceExpandWidth = false;
-  bool childForceExpandHeight = false;
+  bool setChildWidths = true;
+  bool setChildHeights = true;
+  bool expandChildWidths = false;
+  bool expandChildHeights = false;
 
-  void CalculateLayoutInputHorizontal() override;
-  void CalculateLayoutInputVertical() override;
-  void SetLayoutHorizontal() override;
-  void SetLayoutVertical() override;
+  void InputHorizontal() override;
+  void InputVertical() override;
+  void PlaceHorizontal() override;
+  void PlaceVertical() override;
 
  protected:
   explicit LinearLayoutGroup(bool vertical) : _vertical(vertical) {}
@@ -111,10 +111,10 @@ class GridLayoutGroup : public LayoutGroup {
   int constraintCount = 2;
   static void DescribeFields(FieldList<GridLayoutGroup>& f);
 
-  void CalculateLayoutInputHorizontal() override;
-  void CalculateLayoutInputVertical() override;
-  void SetLayoutHorizontal() override;
-  void SetLayoutVertical() override;
+  void InputHorizontal() override;
+  void InputVertical() override;
+  void PlaceHorizontal() override;
+  void PlaceVertical() override;
 
  private:
   void Columns(int* columns, int* rows) const;
@@ -128,8 +128,8 @@ class SizeFitter : public Component, public LayoutController {
   Fit verticalFit = Fit::Unconstrained;
   static void DescribeFields(FieldList<SizeFitter>& f);
 
-  void SetLayoutHorizontal() override;
-  void SetLayoutVertical() override;
+  void PlaceHorizontal() override;
+  void PlaceVertical() override;
   bool ControlsItself() const override { return true; }
 
  protected:

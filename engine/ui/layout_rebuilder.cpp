@@ -49,9 +49,9 @@ void CalculateInput(UiRect& rect, Axis axis) {
     auto* c = dynamic_cast<Component*>(s);
     if (c && !c->IsActiveAndEnabled()) continue;
     if (axis == Axis::Horizontal) {
-      s->CalculateLayoutInputHorizontal();
+      s->InputHorizontal();
     } else {
-      s->CalculateLayoutInputVertical();
+      s->InputVertical();
     }
   }
 }
@@ -67,9 +67,9 @@ void Control(UiRect& rect, Axis axis) {
     auto* comp = dynamic_cast<Component*>(c);
     if (comp && !comp->IsActiveAndEnabled()) continue;
     if (axis == Axis::Horizontal) {
-      c->SetLayoutHorizontal();
+      c->PlaceHorizontal();
     } else {
-      c->SetLayoutVertical();
+      c->PlaceVertical();
     }
   }
   for (Entity* child : e.Children())

@@ -52,7 +52,7 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenInsideItsPadding) {
   auto* g = list->AddComponent<VerticalLayoutGroup>();
   g->padding = {10, 10, 20, 20};
   g->spacing = 5;
-  g->childForceExpandWidth = true;
+  g->expandChildWidths = true;
   Entity* a = Child(list, "A", 100, 50);
   Entity* b = Child(list, "B", 100, 60);
   Entity* c = Child(list, "C", 100, 70);
@@ -64,7 +64,7 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenInsideItsPadding) {
 
   // Middle alignment without expanding: the stack is centred in the free height.
   g->childAlignment = Alignment::MiddleCenter;
-  g->childForceExpandWidth = false;
+  g->expandChildWidths = false;
   LayoutRebuilder::ForceRebuild(list->GetComponent<UiRect>());
   ExpectEdges(a, {100, 20 + (360 - 190) / 2.0f, 100, 50});
 }
@@ -73,7 +73,7 @@ TEST_F(LayoutTest, HorizontalGroupSharesSpareWidthByFlexibleSizes) {
   Entity* row = MakeRect("Row", nullptr, {0, 0}, {500, 100});
   auto* g = row->AddComponent<HorizontalLayoutGroup>();
   g->spacing = 20;
-  g->childForceExpandHeight = true;
+  g->expandChildHeights = true;
   Entity* a = Child(row, "A", 40, 10, 1);
   Entity* b = Child(row, "B", 40, 10, 3);
   LayoutRebuilder::ForceRebuild(row->GetComponent<UiRect>());
@@ -103,7 +103,7 @@ TEST_F(LayoutTest, SizeFitterGrowsWithAWrappedLabelAndMarkedLayoutsWaitForTheFra
   Entity* box = MakeRect("Box", nullptr, {0, 0}, {200, 10});
   auto* g = box->AddComponent<VerticalLayoutGroup>();
   g->padding = {8, 8, 8, 8};
-  g->childForceExpandWidth = true;
+  g->expandChildWidths = true;
   box->AddComponent<SizeFitter>()->verticalFit = SizeFitter::Fit::PreferredSize;
   Entity* text = MakeRect("Text", box, {0, 0}, {10, 10});
   auto* label = text->AddComponent<Label>();
@@ -157,12 +157,12 @@ TEST_F(LayoutTest, ImmediateRebuildAndChildrenThatComeAndGo) {
 // A group that puts each child by its edges, as groups built on the base do.
 class EdgeGroup : public LayoutGroup {
  public:
-  void CalculateLayoutInputVertical() override {}
-  void SetLayoutHorizontal() override {
-    for (UiRect* r : RectChildren()) SetChildAlongAxis(r, Axis::Horizontal, 15, 40);
+  void InputVertical() override {}
+  void PlaceHorizontal() override {
+    for (UiRect* r : LayoutChildren()) PlaceChildAlong(r, Axis::Horizontal, 15, 40);
   }
-  void SetLayoutVertical() override {
-    for (UiRect* r : RectChildren()) SetChildAlongAxis(r, Axis::Vertical, 25);
+  void PlaceVertical() override {
+    for (UiRect* r : LayoutChildren()) PlaceChildAlong(r, Axis::Vertical, 25);
   }
 };
 
@@ -173,7 +173,7 @@ TEST_F(LayoutTest, PlacingAlongAnAxisPutsTheChildsEdgesWhateverItsPivot) {
   child->GetComponent<UiRect>()->SetPivot({0.2f, 0.7f});
   LayoutRebuilder::ForceRebuild(g->GetComponent<UiRect>());
   ExpectEdges(child, {15, 25, 40, 60});  // its height was kept
-  EXPECT_EQ(g->GetComponent<EdgeGroup>()->RectChildren().size(), 1u);
+  EXPECT_EQ(g->GetComponent<EdgeGroup>()->LayoutChildren().size(), 1u);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct PointerEvent {
   Handle<Entity> press;        // the object that took the press (its down or click handler)
   Handle<Entity> drag;         // the object with the drag handler of this press
   bool dragging = false;       // begin-drag has been sent
-  bool eligibleForClick = false;
+  bool mayClick = false;
   int clickCount = 0;
   const ScreenView* pressView = nullptr;  // the camera of the canvas pressed (camera mode)
   bool overUi = false;  // a UI element was under the pointer in this frame

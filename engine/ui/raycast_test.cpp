@@ -50,7 +50,7 @@ TEST_F(RaycastTest, GroupsTargetsAndClipsDecideWhatIsHit) {
       {"a group below that ignores its parents",
        [](Entity*, Entity* f, Entity* i) {
          f->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-         i->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+         i->AddComponent<CanvasGroup>()->ignoreGroupsAbove = true;
        },
        Names{"Inner", "Back"}},
       {"a clip hides children outside it",

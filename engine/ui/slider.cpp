@@ -11,26 +11,26 @@ namespace engine {
 NMT_REGISTER_COMPONENT(Slider);
 
 void Slider::DescribeFields(FieldList<Slider>& f) {
-  DescribeSelectable(f);
+  DescribeControl(f);
   f.Field("fillRect", &Slider::fillRect)
       .Field("handleRect", &Slider::handleRect)
       .Field("direction", &Slider::direction)
       .Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
-      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("wholeValuesOnly", &Slider::wholeValuesOnly)
       .Field("value", &Slider::value);
 }
 
 float Slider::Clamped(float v) const {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers) v = std::round(v);
+  if (wholeValuesOnly) v = std::round(v);
   return v;
 }
 
 float Slider::Value() const { return Clamped(value); }
 void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValueSilently(float v) { Set(v, false); }
 
 float Slider::NormalizedValue() const {
   if (maxValue == minValue) return 0;
@@ -48,7 +48,7 @@ void Slider::Set(float v, bool notify) {
 }
 
 void Slider::OnEnable() {
-  Selectable::OnEnable();
+  UiControl::OnEnable();
   value = Clamped(value);
   UpdateVisuals();
 }
@@ -104,7 +104,7 @@ void Slider::SetFromPointer(const PointerEvent& e) {
 }
 
 void Slider::OnPointerDown(PointerEvent& e) {
-  Selectable::OnPointerDown(e);
+  UiControl::OnPointerDown(e);
   if (IsInteractable()) SetFromPointer(e);
 }
 

@@ -3,12 +3,12 @@
 // along one direction; pressing or dragging on it sets the value. Changes notify
 // onValueChanged, unless set without notifying.
 #include "engine/platform/event.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_control.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 
-class Slider : public Selectable, public DragHandler {
+class Slider : public UiControl, public DragHandler {
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   Handle<UiRect> fillRect;
@@ -16,14 +16,14 @@ class Slider : public Selectable, public DragHandler {
   Direction direction = Direction::LeftToRight;
   float minValue = 0;
   float maxValue = 1;
-  bool wholeNumbers = false;
+  bool wholeValuesOnly = false;
   float value = 0;
   Event<float> onValueChanged;
   static void DescribeFields(FieldList<Slider>& f);
 
   float Value() const;
   void SetValue(float v);
-  void SetValueWithoutNotify(float v);
+  void SetValueSilently(float v);
   float NormalizedValue() const;
   void SetNormalizedValue(float n);
 

@@ -43,11 +43,11 @@ class UiFiles : public UiTest {
 TEST_F(UiFiles, RectAndOnClickKeysReachTheirComponents) {
   Build(R"({ "objects": [
     { "id": "target", "name": "Target", "components": [{ "type": "UiTestClickTarget" }] },
-    { "id": "ui", "name": "UiRoot", "rect": { "sizeDelta": [400, 300] },
+    { "id": "ui", "name": "UiRoot", "rect": { "extraSize": [400, 300] },
       "children": [
         { "id": "ok", "name": "Ok",
           "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                    "anchoredPosition": [10, 20], "sizeDelta": [120, 40] },
+                    "anchoredPosition": [10, 20], "extraSize": [120, 40] },
           "components": [{ "type": "Image", "color": "#FF000080" }, { "type": "Button" }],
           "onClick": [{ "ref": "target", "component": "UiTestClickTarget", "method": "Clicked" },
                       { "ref": "target", "method": "Named", "arg": "так" }] }
@@ -60,10 +60,10 @@ TEST_F(UiFiles, RectAndOnClickKeysReachTheirComponents) {
   ASSERT_NE(ok, nullptr);
   auto* rect = ok->GetComponent<UiRect>();
   EXPECT_EQ(rect->AnchoredPosition(), Vec2(10, 20));
-  EXPECT_EQ(rect->SizeDelta(), Vec2(120, 40));
+  EXPECT_EQ(rect->ExtraSize(), Vec2(120, 40));
   EXPECT_EQ(ok->GetComponent<Image>()->color, Color(1, 0, 0, 128 / 255.0f));
   // The button's own image became its target graphic.
-  EXPECT_EQ(ok->GetComponent<Button>()->targetGraphic.Get(), ok->GetComponent<Image>());
+  EXPECT_EQ(ok->GetComponent<Button>()->tintTarget.Get(), ok->GetComponent<Image>());
   Tap(CentreOf(ok));
   auto* target = runtime().FindEntity("Target")->GetComponent<ClickTarget>();
   EXPECT_EQ(target->clicks, 1);

@@ -10,7 +10,7 @@ NMT_REGISTER_COMPONENT(Toggle);
 NMT_REGISTER_COMPONENT(ToggleGroup);
 
 void ToggleGroup::DescribeFields(FieldList<ToggleGroup>& f) {
-  f.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  f.Field("allowNoneOn", &ToggleGroup::allowNoneOn);
 }
 
 void ToggleGroup::Register(Toggle* t) {
@@ -31,20 +31,20 @@ std::vector<Toggle*> ToggleGroup::Members() const {
   return out;
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyOn() const { return !TogglesOn().empty(); }
 
-std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
+std::vector<Toggle*> ToggleGroup::TogglesOn() const {
   std::vector<Toggle*> on;
   for (Toggle* t : Members())
     if (t->isOn) on.push_back(t);
   return on;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-  bool old = allowSwitchOff;
-  allowSwitchOff = true;
+void ToggleGroup::SwitchAllOff(bool notify) {
+  bool old = allowNoneOn;
+  allowNoneOn = true;
   for (Toggle* t : Members()) t->Set(false, notify);
-  allowSwitchOff = old;
+  allowNoneOn = old;
 }
 
 void ToggleGroup::TurnedOn(Toggle* t, bool notify) {
@@ -53,12 +53,12 @@ void ToggleGroup::TurnedOn(Toggle* t, bool notify) {
 }
 
 void Toggle::DescribeFields(FieldList<Toggle>& f) {
-  DescribeSelectable(f);
+  DescribeControl(f);
   f.Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic).Field("group", &Toggle::group);
 }
 
 void Toggle::OnEnable() {
-  Selectable::OnEnable();
+  UiControl::OnEnable();
   SetGroup(group.Get());
   if (ToggleGroup* g = _registeredIn.Get(); g && isOn) g->TurnedOn(this, false);
   ShowGraphic();
@@ -67,7 +67,7 @@ void Toggle::OnEnable() {
 void Toggle::OnDisable() {
   if (ToggleGroup* g = _registeredIn.Get()) g->Unregister(this);
   _registeredIn = nullptr;
-  Selectable::OnDisable();
+  UiControl::OnDisable();
 }
 
 void Toggle::OnDestroy() {
@@ -86,13 +86,13 @@ void Toggle::SetGroup(ToggleGroup* g) {
 }
 
 void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOnSilently(bool on) { Set(on, false); }
 
 void Toggle::Set(bool on, bool notify) {
   if (on == isOn) return;
   ToggleGroup* g = _registeredIn.Get();
   // The last toggle on in a group that may not be empty stays on.
-  if (!on && g && !g->allowSwitchOff && g->ActiveToggles().size() == 1 && isOn) return;
+  if (!on && g && !g->allowNoneOn && g->TogglesOn().size() == 1 && isOn) return;
   isOn = on;
   ShowGraphic();
   if (on && g) g->TurnedOn(this, notify);

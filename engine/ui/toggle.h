@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "engine/platform/event.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_control.h"
 
 namespace engine {
 
 class Toggle;
 
-// At most one toggle of the group is on; with allowSwitchOff, none may be.
+// At most one toggle of the group is on; with allowNoneOn, none may be.
 class ToggleGroup : public Component {
  public:
-  bool allowSwitchOff = false;
+  bool allowNoneOn = false;
   static void DescribeFields(FieldList<ToggleGroup>& f);
 
-  bool AnyTogglesOn() const;
-  std::vector<Toggle*> ActiveToggles() const;  // the ones that are on
-  void SetAllTogglesOff(bool notify = true);
+  bool AnyOn() const;
+  std::vector<Toggle*> TogglesOn() const;  // the ones that are on
+  void SwitchAllOff(bool notify = true);
 
  private:
   friend class Toggle;
@@ -29,7 +29,7 @@ class ToggleGroup : public Component {
   std::vector<Handle<Toggle>> _toggles;
 };
 
-class Toggle : public Selectable, public PointerClickHandler {
+class Toggle : public UiControl, public PointerClickHandler {
  public:
   bool isOn = false;
   Handle<UiGraphic> graphic;
@@ -39,7 +39,7 @@ class Toggle : public Selectable, public PointerClickHandler {
 
   bool IsOn() const { return isOn; }
   void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on);
+  void SetIsOnSilently(bool on);
   void SetGroup(ToggleGroup* g);
   void OnPointerClick(PointerEvent& e) override;
 

@@ -80,7 +80,7 @@ TEST_F(UiDrawTest, PicturesStretchKeepTheirAspectOrTakeTheirNativeSize) {
   auto pic = Picture::FromRgba(20, 10, rgba.data());
   Image* img = Box("Pic", {0, 0}, {200, 200}, Color(1, 1, 0));
   img->SetPicture(pic);
-  img->preserveAspect = true;
+  img->keepAspect = true;
   Draw();
   EXPECT_EQ(At(400, 300).g, 255);
   EXPECT_EQ(At(400, 240).g, 0);  // 200×100 in the middle of the 200×200 box

@@ -17,7 +17,7 @@ void Collect(Entity& e, ScreenPoint p, Canvas* canvas, bool raysAllowed,
              std::vector<UiHit>& hits) {
   if (!e.ActiveSelf()) return;
   for (CanvasGroup* g : e.GetComponents<CanvasGroup>())
-    if (g->Enabled()) raysAllowed = (raysAllowed || g->ignoreParentGroups) && g->blocksRaycasts;
+    if (g->Enabled()) raysAllowed = (raysAllowed || g->ignoreGroupsAbove) && g->blocksRaycasts;
   UiRect* rect = e.GetComponent<UiRect>();
   if (rect) rect->Refresh();  // the walk goes top-down: parents are current
   if (rect)

@@ -21,7 +21,7 @@ void UiRect::DescribeFields(FieldList<UiRect>& f) {
   f.Field("anchorMin", &UiRect::_anchorMin)
       .Field("anchorMax", &UiRect::_anchorMax)
       .Field("anchoredPosition", &UiRect::_anchoredPosition)
-      .Field("sizeDelta", &UiRect::_sizeDelta)
+      .Field("extraSize", &UiRect::_extraSize)
       .Field("pivot", &UiRect::_pivot);
 }
 
@@ -48,9 +48,9 @@ Canvas* UiRect::RootCanvas() const {
 Vec2 UiRect::Size() const {
   UiRect* parent = ParentRect();
   Vec2 span = _anchorMax - _anchorMin;
-  if (!parent) return _sizeDelta;
+  if (!parent) return _extraSize;
   Vec2 ps = parent->Size();
-  return {ps.x * span.x + _sizeDelta.x, ps.y * span.y + _sizeDelta.y};
+  return {ps.x * span.x + _extraSize.x, ps.y * span.y + _extraSize.y};
 }
 
 Rect UiRect::LocalRect() const {
@@ -108,10 +108,10 @@ void UiRect::SetAnchoredPosition(Vec2 p) {
   Changed(false);
 }
 
-void UiRect::SetSizeDelta(Vec2 s) {
-  if (s == _sizeDelta) return;
+void UiRect::SetExtraSize(Vec2 s) {
+  if (s == _extraSize) return;
   Refresh();
-  _sizeDelta = s;
+  _extraSize = s;
   Changed(true);
 }
 
@@ -130,22 +130,22 @@ void UiRect::SetPivot(Vec2 p) {
   Changed(false);
 }
 
-void UiRect::SetSizeWithCurrentAnchors(Axis axis, float size) {
-  Vec2 s = _sizeDelta;
+void UiRect::SetSizeAlong(Axis axis, float size) {
+  Vec2 s = _extraSize;
   Vec2 current = Size();
   if (axis == Axis::Horizontal) {
     s.x += size - current.x;
   } else {
     s.y += size - current.y;
   }
-  SetSizeDelta(s);
+  SetExtraSize(s);
 }
 
 void UiRect::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
   // offsetMin = rect min - anchor min corner; offsetMax = rect max - anchor max corner.
   Refresh();
   Vec2 size = offsetMax - offsetMin;
-  _sizeDelta = size;
+  _extraSize = size;
   Vec2 ref{offsetMin.x + _pivot.x * size.x, offsetMin.y + _pivot.y * size.y};
   _anchoredPosition = ref;
   Changed(true);

@@ -2,7 +2,7 @@
 // The rectangle of a UI object, placed inside its parent's rectangle by anchors: anchorMin and
 // anchorMax are normalised points of the parent's rectangle (equal: a point, apart: a stretch);
 // the pivot is the normalised point of this rectangle that sits at anchoredPosition from the
-// anchor; sizeDelta is the size beyond what the anchors span. Units are the canvas's UI units,
+// anchor; extraSize is the size beyond what the anchors span. Units are the canvas's UI units,
 // y upwards. The entity's transform always holds the pivot's place in the parent (so world
 // positions, re-parenting and moving by transform work as for any object); sibling order is
 // draw order.
@@ -23,13 +23,13 @@ enum class Axis { Horizontal = 0, Vertical = 1 };
 
 class UiRect : public Component {
  public:
-  // Scene files: "anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot".
+  // Scene files: "anchorMin", "anchorMax", "anchoredPosition", "extraSize", "pivot".
   static void DescribeFields(FieldList<UiRect>& f);
 
   Vec2 AnchoredPosition() const;
   void SetAnchoredPosition(Vec2 p);
-  Vec2 SizeDelta() const { return _sizeDelta; }
-  void SetSizeDelta(Vec2 s);
+  Vec2 ExtraSize() const { return _extraSize; }
+  void SetExtraSize(Vec2 s);
   Vec2 AnchorMin() const { return _anchorMin; }
   Vec2 AnchorMax() const { return _anchorMax; }
   void SetAnchors(Vec2 min, Vec2 max);
@@ -38,7 +38,7 @@ class UiRect : public Component {
   Vec2 Pivot() const { return _pivot; }
   void SetPivot(Vec2 p);
   // Gives the rectangle this width or height, whatever its anchors span.
-  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  void SetSizeAlong(Axis axis, float size);
   // Insets from the parent's edges in one step (stretching anchors): left, bottom, right, top.
   void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
 
@@ -83,7 +83,7 @@ class UiRect : public Component {
   Vec2 _anchorMin{0.5f, 0.5f};
   Vec2 _anchorMax{0.5f, 0.5f};
   mutable Vec2 _anchoredPosition{0, 0};  // adopts moves made through the transform
-  Vec2 _sizeDelta{100, 100};
+  Vec2 _extraSize{100, 100};
   Vec2 _pivot{0.5f, 0.5f};
   mutable std::optional<Vec3> _written;
   mutable const Entity* _parentSeen = nullptr;

@@ -24,7 +24,7 @@ TEST_F(UiRectTest, AnchorsPivotAndSizeDecideTheRectangle) {
   auto* r = child->AddComponent<UiRect>();
   // Stretched to the panel with 10 units of margin on each side.
   r->SetAnchors({0, 0}, {1, 1});
-  r->SetSizeDelta({-20, -20});
+  r->SetExtraSize({-20, -20});
   EXPECT_EQ(r->Size(), Vec2(380, 280));
   Rect b = r->ScreenBounds();
   EXPECT_NEAR(b.x, 400 - 200 + 10, 1e-3);
@@ -34,7 +34,7 @@ TEST_F(UiRectTest, AnchorsPivotAndSizeDecideTheRectangle) {
   // A point anchor at the panel's top-right corner, pivot at the child's top-right.
   r->SetAnchors({1, 1}, {1, 1});
   r->SetPivot({1, 1});
-  r->SetSizeDelta({50, 40});
+  r->SetExtraSize({50, 40});
   r->SetAnchoredPosition({-5, -5});
   b = r->ScreenBounds();
   EXPECT_NEAR(b.x + b.width, 400 + 200 - 5, 1e-3);
@@ -42,7 +42,7 @@ TEST_F(UiRectTest, AnchorsPivotAndSizeDecideTheRectangle) {
   EXPECT_EQ(r->LocalRect(), (Rect{-50, -40, 50, 40}));
 
   // The parent grows: the stretched and anchored child follows without being touched.
-  panel->GetComponent<UiRect>()->SetSizeDelta({600, 300});
+  panel->GetComponent<UiRect>()->SetExtraSize({600, 300});
   b = r->ScreenBounds();
   EXPECT_NEAR(b.x + b.width, 400 + 300 - 5, 1e-3);
 }
@@ -101,7 +101,7 @@ TEST_F(UiRectTest, CanvasScalesFromItsReferenceResolution) {
   };
   for (const Case& c : cases) {
     canvas->referenceResolution = c.reference;
-    canvas->matchWidthOrHeight = c.match;
+    canvas->heightWeight = c.match;
     Canvas::UpdateAll();
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5);
     Vec2 size = canvasEntity->GetComponent<UiRect>()->Size();

@@ -19,7 +19,7 @@ void UiTest::TearDown() {
 Entity* UiTest::MakeRect(std::string_view name, Entity* parent, Vec2 centre, Vec2 size) {
   Entity* e = Make(name, parent ? parent : canvasEntity);
   auto* r = e->AddComponent<UiRect>();
-  r->SetSizeDelta(size);
+  r->SetExtraSize(size);
   r->SetAnchoredPosition(centre);
   return e;
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct ColorBlock {
+struct StateColors {
   Color normalColor{1, 1, 1, 1};
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -18,30 +18,29 @@ struct ColorBlock {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;
-  static void DescribeFields(FieldList<ColorBlock>& f);
-  bool operator==(const ColorBlock&) const = default;
+  static void DescribeFields(FieldList<StateColors>& f);
+  bool operator==(const StateColors&) const = default;
 };
 
-class Selectable : public Component,
-                   public PointerDownHandler,
-                   public PointerUpHandler,
-                   public PointerEnterHandler,
-                   public PointerExitHandler {
+class UiControl : public Component,
+                  public PointerDownHandler,
+                  public PointerUpHandler,
+                  public PointerEnterHandler,
+                  public PointerExitHandler {
  public:
-  enum class Transition { None = 0, ColorTint = 1 };
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
   bool interactable = true;
-  Transition transition = Transition::ColorTint;
-  Handle<UiGraphic> targetGraphic;  // the graphic on its own object when not set
-  ColorBlock colors;
+  bool tintByState = true;        // off: the state colours are not shown
+  Handle<UiGraphic> tintTarget;  // the graphic on its own object when not set
+  StateColors colors;
 
   bool Interactable() const { return interactable; }
   void SetInteractable(bool on);
   // Its own switch and every canvas group above it allow use.
   bool IsInteractable() const;
-  const ColorBlock& Colors() const { return colors; }
-  void SetColors(const ColorBlock& block);
+  const StateColors& Colors() const { return colors; }
+  void SetColors(const StateColors& block);
   State CurrentState() const;
   void Select();
   bool IsPressed() const { return _pointerDown && _pointerInside; }
@@ -59,10 +58,10 @@ class Selectable : public Component,
   // Brings the tint to the state's colour, at once or by starting a fade.
   void UpdateState(bool instant);
   template <class T>
-  static void DescribeSelectable(FieldList<T>& f) {
+  static void DescribeControl(FieldList<T>& f) {
     f.Field("interactable", &T::interactable)
-        .Field("transition", &T::transition)
-        .Field("targetGraphic", &T::targetGraphic)
+        .Field("tintByState", &T::tintByState)
+        .Field("tintTarget", &T::tintTarget)
         .Field("colors", &T::colors);
   }
 
@@ -79,8 +78,5 @@ class Selectable : public Component,
   float _fadeElapsed = 0;
   float _fadeLength = 0;
 };
-
-NMT_NAMED_ENUM(Selectable::Transition, {{Selectable::Transition::None, "None"},
-                                        {Selectable::Transition::ColorTint, "ColorTint"}});
 
 }  // namespace engine

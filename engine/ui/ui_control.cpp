@@ -1,4 +1,4 @@
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_control.h"
 #include "engine/scene/runtime.h"
 
 #include "engine/scene/entity.h"
@@ -9,26 +9,26 @@
 
 namespace engine {
 
-void ColorBlock::DescribeFields(FieldList<ColorBlock>& f) {
-  f.Field("normalColor", &ColorBlock::normalColor)
-      .Field("highlightedColor", &ColorBlock::highlightedColor)
-      .Field("pressedColor", &ColorBlock::pressedColor)
-      .Field("selectedColor", &ColorBlock::selectedColor)
-      .Field("disabledColor", &ColorBlock::disabledColor)
-      .Field("colorMultiplier", &ColorBlock::colorMultiplier)
-      .Field("fadeDuration", &ColorBlock::fadeDuration);
+void StateColors::DescribeFields(FieldList<StateColors>& f) {
+  f.Field("normalColor", &StateColors::normalColor)
+      .Field("highlightedColor", &StateColors::highlightedColor)
+      .Field("pressedColor", &StateColors::pressedColor)
+      .Field("selectedColor", &StateColors::selectedColor)
+      .Field("disabledColor", &StateColors::disabledColor)
+      .Field("colorMultiplier", &StateColors::colorMultiplier)
+      .Field("fadeDuration", &StateColors::fadeDuration);
 }
 
-void Selectable::OnCreate() {
-  if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
+void UiControl::OnCreate() {
+  if (!tintTarget) tintTarget = GetComponent<UiGraphic>();
 }
 
-void Selectable::OnEnable() {
+void UiControl::OnEnable() {
   _hasShown = false;
   UpdateState(true);
 }
 
-void Selectable::OnDisable() {
+void UiControl::OnDisable() {
   _pointerDown = _pointerInside = false;
   if (UiEventSystem* es = UiEventSystem::Current(); es && es->Selected() == &GetEntity())
     es->SetSelected(nullptr);
@@ -36,23 +36,23 @@ void Selectable::OnDisable() {
   _hasShown = false;
 }
 
-void Selectable::SetInteractable(bool on) {
+void UiControl::SetInteractable(bool on) {
   if (interactable == on) return;
   interactable = on;
   UpdateState(false);
 }
 
-bool Selectable::IsInteractable() const {
+bool UiControl::IsInteractable() const {
   return interactable && CanvasGroup::AllowsInteraction(GetEntity());
 }
 
-void Selectable::SetColors(const ColorBlock& block) {
+void UiControl::SetColors(const StateColors& block) {
   colors = block;
   _hasShown = false;
   UpdateState(true);
 }
 
-Selectable::State Selectable::CurrentState() const {
+UiControl::State UiControl::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
   if (IsPressed()) return State::Pressed;
   UiEventSystem* es = UiEventSystem::Current();
@@ -61,12 +61,12 @@ Selectable::State Selectable::CurrentState() const {
   return State::Normal;
 }
 
-void Selectable::Select() {
+void UiControl::Select() {
   if (UiEventSystem* es = UiEventSystem::Current()) es->SetSelected(&GetEntity());
   UpdateState(false);
 }
 
-Color Selectable::StateColor(State s) const {
+Color UiControl::StateColor(State s) const {
   Color c;
   switch (s) {
     case State::Normal: c = colors.normalColor; break;
@@ -78,14 +78,14 @@ Color Selectable::StateColor(State s) const {
   return c * colors.colorMultiplier;
 }
 
-void Selectable::ApplyTint(Color c) {
+void UiControl::ApplyTint(Color c) {
   _tint = c;
-  if (UiGraphic* g = targetGraphic.Get()) g->SetStateTint(c);
+  if (UiGraphic* g = tintTarget.Get()) g->SetStateTint(c);
 }
 
-void Selectable::UpdateState(bool instant) {
+void UiControl::UpdateState(bool instant) {
   if (!IsActiveAndEnabled()) return;
-  if (transition != Transition::ColorTint) {
+  if (!tintByState) {
     ApplyTint(Color::White());
     return;
   }
@@ -104,7 +104,7 @@ void Selectable::UpdateState(bool instant) {
   _fadeLength = colors.fadeDuration;
 }
 
-void Selectable::OnFrame() {
+void UiControl::OnFrame() {
   // The state can change without an event of ours: a canvas group or the selection.
   UpdateState(false);
   if (_fadeLength > 0) {
@@ -115,23 +115,23 @@ void Selectable::OnFrame() {
   }
 }
 
-void Selectable::OnPointerDown(PointerEvent&) {
+void UiControl::OnPointerDown(PointerEvent&) {
   if (!IsInteractable()) return;
   _pointerDown = true;
   Select();
 }
 
-void Selectable::OnPointerUp(PointerEvent&) {
+void UiControl::OnPointerUp(PointerEvent&) {
   _pointerDown = false;
   UpdateState(false);
 }
 
-void Selectable::OnPointerEnter(PointerEvent&) {
+void UiControl::OnPointerEnter(PointerEvent&) {
   _pointerInside = true;
   UpdateState(false);
 }
 
-void Selectable::OnPointerExit(PointerEvent&) {
+void UiControl::OnPointerExit(PointerEvent&) {
   _pointerInside = false;
   UpdateState(false);
 }
