@@ -122,6 +122,21 @@ TEST_F(SceneLoadTest, OldSceneGoesThenNewIsBuiltThenNotifiedBeforeFirstFrame) {
   EXPECT_EQ(runtime().Roots().size(), 2u);
 }
 
+TEST_F(SceneLoadTest, ObjectsMadeWhileTheOldSceneGoesGoWithIt) {
+  ASSERT_TRUE(runtime().LoadSceneNow("A"));
+  struct Spawner : Component {
+    void OnDestroy() override { Runtime::Get().CreateEntity("spawned")->AddComponent<Probe>(); }
+  };
+  runtime().FindEntity("A")->AddComponent<Spawner>();
+  journal.clear();
+  ASSERT_TRUE(runtime().LoadSceneNow("B"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"A:disable", "A:destroy", "spawned:create",
+                                               "spawned:enable", "spawned:disable",
+                                               "spawned:destroy", "B:create", "B:enable"}));
+  EXPECT_EQ(runtime().FindEntity("spawned"), nullptr);
+  Step(1);
+}
+
 TEST_F(SceneLoadTest, ARequestedLoadWaitsForTheEndOfTheFrame) {
   ASSERT_TRUE(runtime().LoadSceneNow("A"));
   Time::SetScale(0.5f);

@@ -538,10 +538,12 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     return false;
   }
   Impl& rt = *_impl;
-  // The old scene goes: disable and destroy callbacks, then its memory.
-  for (Entity* root : SceneRoots()) Destroy(root);
-  rt.RemoveDoomed();
-  rt.sceneRoots.clear();
+  // The old scene goes: disable and destroy callbacks, then its memory. Objects those
+  // callbacks make in the scene go the same way, for a few rounds.
+  for (int round = 0; round < 4 && !SceneRoots().empty(); ++round) {
+    for (Entity* root : SceneRoots()) Destroy(root);
+    rt.RemoveDoomed();
+  }
   _activeScene = std::string(name);
   BeginBatch();
   try {
