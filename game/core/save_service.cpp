@@ -116,6 +116,9 @@ void SaveService::Load() {
       return;
     }
     for (const auto& w : warnings) Log::Warning("[SaveService] Load: " + w);
+    // Values that could not be read fall back to defaults, and the save written next would
+    // drop them for good: keep a copy of the file as it was.
+    if (!warnings.empty()) KeepCopyAside(*text);
     _state = std::move(state);
   } catch (const std::exception& e) {
     _state = std::make_shared<GameState>();
@@ -133,6 +136,16 @@ void SaveService::FailLoad(const std::string& reason) {
     Log::Warning("[SaveService] Kept the unreadable save as " + aside.filename().string());
   else
     Log::Error("[SaveService] Could not keep the unreadable save aside: " + error);
+}
+
+void SaveService::KeepCopyAside(const std::string& text) {
+  const auto aside = WithSuffix(SavePath(), ".corrupt");
+  std::string error;
+  if (files::ReplaceAtomically(aside, text, &error))
+    Log::Warning("[SaveService] Kept a copy of the save as it was as " +
+                 aside.filename().string());
+  else
+    Log::Error("[SaveService] Could not keep a copy of the save aside: " + error);
 }
 
 bool SaveService::IsLampRewarded(std::string_view sceneName, int lampId) const {

@@ -47,6 +47,7 @@ class SaveService : public engine::Component {
 
  private:
   void FailLoad(const std::string& reason);
+  void KeepCopyAside(const std::string& text);
   bool IsTheService() const { return _instance.Get() == this; }
 
   static inline engine::Handle<SaveService> _instance;

@@ -138,13 +138,15 @@ TEST_P(SaveLoadTest, StartsFromTheFileOrAFreshState) {
   SaveService* save = StartSaveService();
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] Load failed: "), c.loadFails ? 1 : 0);
+  // A file read only in part is kept as it was too: the save written next drops what was lost.
+  const bool keptAside = c.loadFails || c.warnings > 0;
   const fs::path aside = dataDir / "save.json.corrupt";
-  EXPECT_EQ(fs::exists(aside), c.loadFails);
-  if (c.loadFails) {
+  EXPECT_EQ(fs::exists(aside), keptAside);
+  if (keptAside) {
     EXPECT_EQ(engine::files::ReadAll(aside), c.file);
     EXPECT_EQ(log->Count(LogLevel::Warning, "save.json.corrupt"), 1);
   }
-  EXPECT_EQ(log->Count(LogLevel::Warning) - (c.loadFails ? 1 : 0), c.warnings)
+  EXPECT_EQ(log->Count(LogLevel::Warning) - (keptAside ? 1 : 0), c.warnings)
       << ::testing::PrintToString(log->Messages());
   c.check(*save->State());
   // Whatever was read, a valid file of it is on disk now.
