@@ -223,6 +223,24 @@ TEST_F(LifecycleTest, DeferredDestroyEmptiesHandlesAtOnceAndRemovesAfterLateFram
   EXPECT_THROW(hc->tag, DeadHandleError);
 }
 
+TEST_F(LifecycleTest, ImmediateDestroyTakesWhatWaitsForRemovalBelowIt) {
+  Entity* parent = Make("p");
+  Entity* child = Make("c", parent);
+  Add(child, "c");
+  Add(parent, "p");
+  Entity* other = Make("o", parent);
+  auto* lone = Add(other, "o");
+  Take();
+  runtime().Destroy(child);
+  runtime().Destroy(lone);
+  runtime().DestroyImmediate(parent);
+  EXPECT_EQ(Take(), (V{"p:disable", "c:disable", "o:disable", "p:destroy", "c:destroy",
+                       "o:destroy"}));
+  Step(1);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(runtime().SceneRoots().empty());
+}
+
 TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsEntity) {
   Entity* e = Make("e");
   auto* a = Add(e, "a");

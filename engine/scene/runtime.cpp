@@ -372,7 +372,10 @@ void Runtime::Destroy(Component* component) {
 void Runtime::DestroyImmediate(Entity* entity) {
   if (!entity) return;
   if (entity->IsAlive()) _impl->MarkDestroyed(entity);
-  std::erase(_impl->doomedEntities, entity);
+  // What was already waiting for removal below it goes now, with it.
+  std::erase_if(_impl->doomedEntities, [&](Entity* e) { return e->IsChildOf(entity); });
+  std::erase_if(_impl->doomedComponents,
+                [&](Component* c) { return c->_entity->IsChildOf(entity); });
   _impl->Remove(entity);
 }
 
