@@ -57,7 +57,6 @@ class Collider : public Component {
   b2Fixture* _fixture = nullptr;
   b2Body* _fixtureBody = nullptr;
   b2Body* _ownBody = nullptr;  // a static body of its own when no PhysicsBody holds it
-  PhysicsBody* _attached = nullptr;
   Shape _builtShape;
   bool _builtTrigger = false;
   bool _shapeDirty = true;

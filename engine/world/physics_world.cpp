@@ -161,7 +161,6 @@ void PhysicsWorld::SyncCollider(Collider* c) {
       body->SetTransform(b2Vec2(p.x, p.y), AngleOf(t.Rotation()));
     }
   }
-  c->_attached = body == c->_ownBody ? nullptr : rb;
   if (version == c->_checkedVersion && !c->_shapeDirty && c->_fixture && c->_fixtureBody == body &&
       c->_builtTrigger == c->trigger)
     return;
