@@ -137,8 +137,8 @@ struct Png {
   SDL_Surface* surface = nullptr;
 };
 
-// Opened once and never detached: a runtime reset hands out frame-hook numbers from the start
-// again, so detaching after a reset could take another module's hook with it.
+// One display for the whole program, attached to the frame once: frame hooks outlive the
+// runtime resets between tests.
 Display& SharedDisplay() {
   static Display* display = [] {
     auto* d = new Display();
