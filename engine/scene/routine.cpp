@@ -20,6 +20,13 @@ void BeginWait(Routine::Coro h, WaitKind kind) {
   s->other.reset();
 }
 
+// The routine goes on once the condition reads `until`.
+void BeginConditionWait(Routine::Coro h, std::function<bool()> condition, bool until) {
+  BeginWait(h, WaitKind::Condition);
+  StateOf(h)->condition = std::move(condition);
+  StateOf(h)->conditionUntil = until;
+}
+
 void Finish(RoutineState& s) {
   if (s.done) return;
   s.done = true;
@@ -96,16 +103,12 @@ bool EndOfFrame::await_suspend(Routine::Coro h) {
 }
 
 bool WaitUntil::await_suspend(Routine::Coro h) {
-  BeginWait(h, WaitKind::Condition);
-  StateOf(h)->condition = std::move(condition);
-  StateOf(h)->conditionUntil = true;
+  BeginConditionWait(h, std::move(condition), true);
   return true;
 }
 
 bool WaitWhile::await_suspend(Routine::Coro h) {
-  BeginWait(h, WaitKind::Condition);
-  StateOf(h)->condition = std::move(condition);
-  StateOf(h)->conditionUntil = false;
+  BeginConditionWait(h, std::move(condition), false);
   return true;
 }
 

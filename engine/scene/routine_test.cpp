@@ -62,6 +62,10 @@ Routine AfterCondition(int* out) {
   *out = static_cast<int>(Time::FrameCount());
 }
 
+Routine WhileCondition(int* out) {
+  co_await WaitWhile([] { return Time::FrameCount() < 4; });
+  *out = static_cast<int>(Time::FrameCount());
+}
 Routine AfterOther(int* out, RoutineHandle other) {
   co_await other;
   *out = static_cast<int>(Time::FrameCount());
@@ -86,6 +90,7 @@ TEST_F(RoutineTest, EveryWaitLastsAtLeastOneFrame) {
       {"game time at scale 0 never", [](int* o) { return AfterSeconds(o, 0.1f); }, 0, 0},
       {"real time at scale 0", [](int* o) { return AfterRealSeconds(o, 0.25f); }, 0, 3},
       {"condition", [](int* o) { return AfterCondition(o); }, 1, 4},
+      {"while a condition holds", [](int* o) { return WhileCondition(o); }, 1, 4},
       {"another routine", afterOther, 1, 3},
       {"a routine already over", afterFinished, 1, 1},
   };

@@ -220,30 +220,19 @@ void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
 
   SerialContext values;
   Transform& t = e.GetTransform();
-  if (auto it = node.find("position"); it != node.end()) {
-    Vec3 p = t.LocalPosition();
-    if (Codec<Vec3>::Read(p, *it, values)) {
-      t.SetLocalPosition(p);
-    } else {
-      Error(scope, where, "position: expected [x, y] or [x, y, z]");
-    }
-  }
-  if (auto it = node.find("rotation"); it != node.end()) {
-    Quat r = t.LocalRotation();
-    if (Codec<Quat>::Read(r, *it, values)) {
-      t.SetLocalRotation(r);
-    } else {
-      Error(scope, where, "rotation: expected an angle or [x, y, z] degrees");
-    }
-  }
-  if (auto it = node.find("scale"); it != node.end()) {
-    Vec3 s = t.LocalScale();
-    if (Codec<Vec3>::Read(s, *it, values)) {
-      t.SetLocalScale(s);
-    } else {
-      Error(scope, where, "scale: expected [x, y] or [x, y, z]");
-    }
-  }
+  auto placement = [&](const char* key, auto value, auto apply, const char* expected) {
+    auto it = node.find(key);
+    if (it == node.end()) return;
+    if (Codec<decltype(value)>::Read(value, *it, values))
+      apply(value);
+    else
+      Error(scope, where, std::string(key) + ": expected " + expected);
+  };
+  placement("position", t.LocalPosition(), [&](Vec3 p) { t.SetLocalPosition(p); },
+            "[x, y] or [x, y, z]");
+  placement("rotation", t.LocalRotation(), [&](Quat r) { t.SetLocalRotation(r); },
+            "an angle or [x, y, z] degrees");
+  placement("scale", t.LocalScale(), [&](Vec3 v) { t.SetLocalScale(v); }, "[x, y] or [x, y, z]");
 
   // Keys that modules registered, before the listed components.
   for (auto it = node.begin(); it != node.end(); ++it) {

@@ -301,6 +301,8 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndTheThingAndTheRestIsBuilt) {
       f + "A (TestDoor): onOpen[0]: no bindable method 'Shut' on TestLock",
       f + "A (TestDoor): onOpen[1]: TestLock.Add takes a float",
       f + "B2: duplicate id 'b'",
+      f + "B2: position: expected [x, y] or [x, y, z]",
+      f + "B2: rotation: expected an angle or [x, y, z] degrees",
       f + "m: template 'Templates/Missing': not found",
       "[SceneFile] Templates/Loop.json: Loop/Templates/Loop: template 'Templates/Loop' "
       "contains itself",
