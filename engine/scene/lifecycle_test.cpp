@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,31 @@ TEST_F(LifecycleTest, AFrameRunsItsStepsInOrderAndRemovesTwice) {
   EXPECT_EQ(Take(), (V{"input", "first", "fixed", "physics", "frame", "routine", "call", "late",
                        "a:disable", "a:destroy", "layout", "draw", "end of frame", "b:disable",
                        "b:destroy"}));
+}
+
+TEST_F(LifecycleTest, StartupHooksRunOnceInOrderAndAThrowingHookStopsNoOther) {
+  // Hooks are process-wide: these act only while this test listens.
+  static V* heard = nullptr;
+  static const bool registered = [] {
+    Runtime::RegisterStartupHook([] { if (heard) heard->push_back("first"); });
+    Runtime::RegisterStartupHook([] { if (heard) throw std::runtime_error("hook broke"); });
+    Runtime::RegisterStartupHook([] { if (heard) heard->push_back("last"); });
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  V out;
+  heard = &out;
+  runtime().RunStartupHooks();
+  runtime().RunStartupHooks();
+  const int hook = runtime().AddPhaseHook(FramePhase::Input, [] { throw 7; });
+  const int after = runtime().AddPhaseHook(FramePhase::Input, [&] { out.push_back("input"); });
+  Step(1);
+  runtime().RemovePhaseHook(hook);
+  runtime().RemovePhaseHook(after);
+  heard = nullptr;
+  EXPECT_EQ(out, (V{"first", "last", "input"}));
+  EXPECT_EQ(log->Count(LogLevel::Error, "hook broke"), 1);
+  EXPECT_EQ(log->Count(LogLevel::Error, "frame hook"), 1);
 }
 
 TEST_F(LifecycleTest, ADeltaIsCappedAndTimeScaleZeroOwesNoFixedStep) {

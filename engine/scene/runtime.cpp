@@ -108,14 +108,7 @@ void Runtime::RemovePhaseHook(int token) {
 void Runtime::Impl::RunHooks(FramePhase phase) {
   auto snapshot = hooks;
   for (auto& h : snapshot) {
-    if (h.phase != phase) continue;
-    try {
-      h.fn();
-    } catch (const std::exception& e) {
-      LogCallbackError(nullptr, "frame hook", e.what());
-    } catch (...) {
-      LogCallbackError(nullptr, "frame hook", "unknown exception");
-    }
+    if (h.phase == phase) Guard(nullptr, "frame hook", h.fn);
   }
 }
 
@@ -568,15 +561,7 @@ void Runtime::RegisterStartupHook(std::function<void()> hook) {
 void Runtime::RunStartupHooks() {
   if (_impl->startupRan) return;
   _impl->startupRan = true;
-  for (auto& hook : StartupHooks()) {
-    try {
-      hook();
-    } catch (const std::exception& e) {
-      LogCallbackError(nullptr, "start-up hook", e.what());
-    } catch (...) {
-      LogCallbackError(nullptr, "start-up hook", "unknown exception");
-    }
-  }
+  for (auto& hook : StartupHooks()) _impl->Guard(nullptr, "start-up hook", hook);
 }
 
 void Runtime::SendApplicationPause(bool paused) {
