@@ -178,7 +178,8 @@ void LinearLayoutGroup::SetChildrenAlongAxis(Axis axis) {
     for (UiRect* child : children) {
       float mn, pr, fl;
       ChildSizes(child, axis, &mn, &pr, &fl);
-      float required = std::clamp(inner, mn, fl > 0 ? size : pr);
+      // At most the preferred size (the whole size when flexible), but never below the minimum.
+      float required = std::max(mn, std::min(inner, fl > 0 ? size : pr));
       float start = FirstChildOffset(axis, required);
       if (control) {
         PlaceChildAlong(child, axis, start, required);

@@ -62,6 +62,12 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenInsideItsPadding) {
   ExpectEdges(c, {10, 140, 280, 70});
   EXPECT_FLOAT_EQ(g->PreferredHeight(), 20 + 50 + 5 + 60 + 5 + 70 + 20);
 
+  // A child whose minimum is wider than the group keeps its minimum.
+  c->GetComponent<LayoutElement>()->SetMinWidth(320);
+  LayoutRebuilder::ForceRebuild(list->GetComponent<UiRect>());
+  ExpectEdges(c, {10, 140, 320, 70});
+  c->GetComponent<LayoutElement>()->SetMinWidth(-1);
+
   // Middle alignment without expanding: the stack is centred in the free height.
   g->childAlignment = Alignment::MiddleCenter;
   g->expandChildWidths = false;

@@ -81,6 +81,18 @@ TEST_F(UiFiles, EnumerationsReadByNameOrNumberAndBadNamesAreReported) {
   EXPECT_EQ(a->overflow, Label::Overflow::Truncate);
   EXPECT_EQ(runtime().FindEntity("B")->GetComponent<Label>()->alignment, Alignment::UpperLeft);
   EXPECT_EQ(log->Count(LogLevel::Error, "Sideways"), 1);
+  // Written back by name; a value without one as its number.
+  SerialContext ctx;
+  Json out;
+  Codec<Alignment>::Write(Alignment::LowerRight, out, ctx);
+  EXPECT_EQ(out, "LowerRight");
+  Codec<Alignment>::Write(static_cast<Alignment>(42), out, ctx);
+  EXPECT_EQ(out, 42);
+  Alignment kept = Alignment::MiddleLeft;
+  EXPECT_TRUE(Codec<Alignment>::Read(kept, Json(42), ctx));
+  EXPECT_EQ(kept, Alignment::MiddleLeft);
+  EXPECT_EQ(ctx.Problems().size(), 1u);
+  EXPECT_FALSE(Codec<Alignment>::Read(kept, Json(true), ctx));  // neither name nor number
 }
 
 TEST_F(UiFiles, EveryWidgetTemplateBuildsCleanly) {
