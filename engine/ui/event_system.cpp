@@ -135,7 +135,6 @@ void UiEventSystem::Process() {
     PointerEvent& e = it->second;
     e.pointerId = p.id;
     e.isTouch = p.isTouch;
-    e.used = false;
     e.overUi = false;
     if (isNew) e.position = p.pressedThisFrame ? p.pressPosition : p.position;
     if (p.pressedThisFrame) {
@@ -185,8 +184,7 @@ void UiEventSystem::Hover(PointerEvent& e, Entity* top) {
 void UiEventSystem::Press(PointerEvent& e, Entity* top, const std::vector<UiHit>& hits) {
   e.pressPosition = e.position;
   e.delta = {0, 0};
-  e.used = false;
-  e.pressRaw = top;
+  e.pressedOn = top;
   e.mayClick = true;
   e.dragging = false;
   e.pressView = hits.empty() || !hits.front().canvas ? nullptr : hits.front().canvas->View();
@@ -197,7 +195,6 @@ void UiEventSystem::Press(PointerEvent& e, Entity* top, const std::vector<UiHit>
   if (down) Send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
   Entity* press = down ? down : HandlerOf<PointerClickHandler>(top);
   e.press = press;
-  e.clickCount = 1;
   e.drag = HandlerOf<DragHandler>(top);
 }
 
@@ -234,7 +231,7 @@ void UiEventSystem::Release(PointerEvent& e, Entity* top) {
     Send<EndDragHandler>(e.drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(e); });
   }
   e.press = nullptr;
-  e.pressRaw = nullptr;
+  e.pressedOn = nullptr;
   e.drag = nullptr;
   e.dragging = false;
   e.mayClick = false;

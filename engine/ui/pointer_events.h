@@ -24,16 +24,13 @@ struct PointerEvent {
   // anchored position (divided by the canvas's scale factor).
   Vec2 delta;
   Handle<Entity> hovered;      // top object under the pointer now
-  Handle<Entity> pressRaw;     // top object under the pointer when it went down
+  Handle<Entity> pressedOn;     // top object under the pointer when it went down
   Handle<Entity> press;        // the object that took the press (its down or click handler)
   Handle<Entity> drag;         // the object with the drag handler of this press
   bool dragging = false;       // begin-drag has been sent
-  bool mayClick = false;
-  int clickCount = 0;
+  bool mayClick = false;       // no drag of another object has begun since the press
   const ScreenView* pressView = nullptr;  // the camera of the canvas pressed (camera mode)
   bool overUi = false;  // a UI element was under the pointer in this frame
-  bool used = false;    // a handler may mark the event as consumed
-  void Use() { used = true; }
 };
 
 class PointerDownHandler {
