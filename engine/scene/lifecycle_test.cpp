@@ -188,6 +188,19 @@ TEST_F(LifecycleTest, ADisableCallbackMayAddComponentsToItsObjectOnTheWayOut) {
   }
 }
 
+TEST_F(LifecycleTest, ADisableCallbackSwitchingItsObjectBackOnLeavesEveryoneEnabled) {
+  Entity* e = Make("e");
+  auto* first = Add(e, "first");
+  auto* second = Add(e, "second");
+  first->onDisable = [](Recorder& r) { r.GetEntity().SetActive(true); };
+  Take();
+  e->SetActive(false);
+  EXPECT_EQ(Take(), (V{"first:disable", "first:enable"}));
+  EXPECT_TRUE(e->ActiveSelf());
+  EXPECT_TRUE(first->IsActiveAndEnabled());
+  EXPECT_TRUE(second->IsActiveAndEnabled());
+}
+
 TEST_F(LifecycleTest, FirstFrameWaitsForTheNextFrameAndPrecedesFrame) {
   Entity* e = Make("e");
   Step(1);
