@@ -271,6 +271,21 @@ TEST_F(ScrollTest, APictureShownAtItsNativeSizeGoesToTheTopInTheSameFrame) {
   }
 }
 
+TEST_F(ScrollTest, ContentIsKeptInsideOnlyAlongTheAxesThatScroll) {
+  // A narrow picture centred across a vertical scroll view stays centred.
+  content->SetAnchors({0.5f, 1}, {0.5f, 1});
+  content->SetExtraSize({120, 600});
+  Frame();
+  EXPECT_NEAR(content->AnchoredPosition().x, 0, 1e-3);
+  content->SetAnchoredPosition({0, -50});  // a gap at the top is closed
+  Frame();
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+  // Scrolling sideways too, it goes to the left edge.
+  scroll->horizontal = true;
+  Frame();
+  EXPECT_NEAR(content->AnchoredPosition().x, -40, 1e-3);
+}
+
 TEST_F(ScrollTest, DraggingScrollsInsideTheEdgesAndTheClipCutsHits) {
   Drag(Screen({0, -50}), Screen({0, 50}), 4);  // content pulled up by 100
   EXPECT_NEAR(content->AnchoredPosition().y, 100, 1e-3);

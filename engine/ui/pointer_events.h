@@ -24,7 +24,7 @@ struct PointerEvent {
   // anchored position (divided by the canvas's scale factor).
   Vec2 delta;
   Handle<Entity> hovered;      // top object under the pointer now
-  Handle<Entity> pressedOn;     // top object under the pointer when it went down
+  Handle<Entity> pressedOn;    // top object under the pointer when it went down
   Handle<Entity> press;        // the object that took the press (its down or click handler)
   Handle<Entity> drag;         // the object with the drag handler of this press
   bool dragging = false;       // begin-drag has been sent

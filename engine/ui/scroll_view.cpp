@@ -78,8 +78,9 @@ void ScrollView::Clamp() {
     if (cMax < vMax) return vMax - cMax;
     return 0.0f;
   };
-  float dx = fix(c.x, c.width, v.x, v.width, false);
-  float dy = fix(c.y, c.height, v.y, v.height, true);
+  // Along an axis that does not scroll the content stays where the scene put it.
+  float dx = horizontal ? fix(c.x, c.width, v.x, v.width, false) : 0;
+  float dy = vertical ? fix(c.y, c.height, v.y, v.height, true) : 0;
   if (dx == 0 && dy == 0) return;
   MoveContent({dx, dy});
 }
