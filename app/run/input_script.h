@@ -27,7 +27,6 @@ class InputScript {
   static InputScript Parse(const std::string& text, std::vector<std::string>* problems);
   const std::vector<ScriptEvent>* At(long long frame) const;
   long long LastFrame() const;
-  bool Empty() const { return _events.empty(); }
 
  private:
   std::map<long long, std::vector<ScriptEvent>> _events;

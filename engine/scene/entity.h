@@ -170,7 +170,6 @@ class Entity : public Referable {
     }
   }
   void Attach(std::unique_ptr<Component> component);
-  void TouchTransform();
 
   std::string _name;
   std::string _tag = "Untagged";
