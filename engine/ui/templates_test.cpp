@@ -177,5 +177,41 @@ TEST_F(UiFiles, AButtonInstanceTakesItsCaptionAndWorksInsideAScrollView) {
   EXPECT_EQ(clicked, 5);
 }
 
+TEST_F(UiFiles, TheGalleryLoadsCleanlyAndItsWidgetsAnswerThePointer) {
+  ASSERT_TRUE(runtime().LoadSceneNow("UiGallery"));
+  Frame();
+  EXPECT_EQ(log->Count(LogLevel::Error), 0) << ::testing::PrintToString(log->Messages());
+  EXPECT_EQ(log->Count(LogLevel::Warning), 0) << ::testing::PrintToString(log->Messages());
+  auto find = [&](const char* name) {
+    Entity* e = runtime().FindEntity(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e;
+  };
+  auto* sound = find("Toggle Sound")->GetComponent<Toggle>();
+  auto* music = find("Toggle Music")->GetComponent<Toggle>();
+  EXPECT_TRUE(sound->IsOn());
+  Tap(CentreOf(&music->GetEntity()));
+  EXPECT_TRUE(music->IsOn());
+  EXPECT_FALSE(sound->IsOn());  // one group
+
+  auto* difficulty = find("Difficulty")->GetComponent<Dropdown>();
+  EXPECT_EQ(difficulty->captionText->Text(), "Середній");
+  Tap(CentreOf(&difficulty->GetEntity()));
+  ASSERT_TRUE(difficulty->IsOpen());
+  Tap(CentreOf(difficulty->Items()[2]));
+  EXPECT_EQ(difficulty->captionText->Text(), "Складний");
+
+  auto* rules = find("Rules Scroll")->GetComponent<ScrollView>();
+  EXPECT_NEAR(rules->VerticalNormalizedPosition(), 1, 1e-4);
+  ScreenPoint c = CentreOf(&rules->GetEntity());
+  Drag(c, {c.x, c.y - 100});
+  EXPECT_LT(rules->VerticalNormalizedPosition(), 0.9f);
+
+  auto* slider = find("Volume Slider")->GetComponent<Slider>();
+  Rect track = slider->GetComponent<UiRect>()->ScreenBounds();
+  Tap({track.x + track.width - 2, track.y + track.height / 2});
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+}
+
 }  // namespace
 }  // namespace engine
