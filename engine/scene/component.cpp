@@ -21,7 +21,7 @@ void Component::SetEnabled(bool enabled) {
   if (!IsAlive() || !_entity->IsAlive() || !_entity->ActiveInHierarchy()) return;
   auto& rt = Runtime::Get().impl();
   if (enabled)
-    rt.Awaken(std::vector<Component*>{this});
+    rt.CreateAndEnableInOrder(std::vector<Component*>{this});
   else
     rt.Disable(this);
 }

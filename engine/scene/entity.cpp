@@ -188,7 +188,7 @@ void Entity::Attach(std::unique_ptr<Component> component) {
   c->_sequence = rt.nextSequence++;
   c->_order = c->ExecutionOrder();
   _components.push_back(std::move(component));
-  if (IsAlive() && ActiveInHierarchy()) rt.Awaken(std::vector<Component*>{c});
+  if (IsAlive() && ActiveInHierarchy()) rt.CreateAndEnableInOrder(std::vector<Component*>{c});
 }
 
 Component* Entity::AddComponentByName(std::string_view typeName) {

@@ -239,11 +239,11 @@ void Runtime::Impl::CollectForActivation(Entity* e, std::vector<Component*>& out
   for (auto& child : e->_children) CollectForActivation(child.get(), out);
 }
 
-void Runtime::Impl::Awaken(std::vector<Component*> components) {
-  Awaken(std::vector<Handle<Component>>(components.begin(), components.end()));
+void Runtime::Impl::CreateAndEnableInOrder(std::vector<Component*> components) {
+  CreateAndEnableInOrder(std::vector<Handle<Component>>(components.begin(), components.end()));
 }
 
-void Runtime::Impl::Awaken(std::vector<Handle<Component>> handles) {
+void Runtime::Impl::CreateAndEnableInOrder(std::vector<Handle<Component>> handles) {
   if (batchDepth > 0) {
     batchPending.insert(batchPending.end(), handles.begin(), handles.end());
     return;
@@ -298,7 +298,7 @@ void Runtime::Impl::ActivationChanged(Entity* e, bool nowActive) {
   }
   std::vector<Component*> list;
   CollectForActivation(e, list);
-  Awaken(std::move(list));
+  CreateAndEnableInOrder(std::move(list));
 }
 
 void Runtime::BeginBatch() { ++_impl->batchDepth; }
@@ -308,7 +308,7 @@ void Runtime::EndBatch() {
   if (rt.batchDepth == 0 || --rt.batchDepth > 0) return;
   auto pending = std::move(rt.batchPending);
   rt.batchPending.clear();
-  rt.Awaken(std::move(pending));
+  rt.CreateAndEnableInOrder(std::move(pending));
 }
 
 // ---------------------------------------------------------------- objects

@@ -90,8 +90,10 @@ struct Runtime::Impl {
   bool quitSent = false;
 
   // ---- lifecycle ----
-  void Awaken(std::vector<Component*> components);
-  void Awaken(std::vector<Handle<Component>> components);
+  // Creation and enable of each, in execution order then scene order; queued while a batch
+  // is open.
+  void CreateAndEnableInOrder(std::vector<Component*> components);
+  void CreateAndEnableInOrder(std::vector<Handle<Component>> components);
   void CreateAndEnable(Component* c);
   void Disable(Component* c);
   void AddRunning(Component* c);
