@@ -1,5 +1,5 @@
 // A canvas of 200 elements (100 cells, each a picture with a label) on the software renderer:
-// a full layout rebuild, a rebuild after every label changed, drawing, raycasting, and a whole
+// a full layout rebuild, drawing, drawing after every label changed, raycasting, and a whole
 // frame of the runtime with the display attached.
 #include <benchmark/benchmark.h>
 
@@ -41,8 +41,8 @@ struct UiScene {
     auto* g = grid->AddComponent<GridLayoutGroup>();
     g->cellSize = {118, 62};
     g->spacing = {6, 6};
-    g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    g->constraintCount = 10;
+    g->arrangement = GridLayoutGroup::Arrangement::Columns;
+    g->count = 10;
     for (int i = 0; i < 100; ++i) {
       Entity* cell = CreateEntity("Cell", grid);
       cell->AddComponent<UiRect>();
@@ -74,17 +74,23 @@ void BM_UiLayoutRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
 
-void BM_UiLayoutAfterEveryLabelChanged(benchmark::State& state) {
+// Every label's text changes before the frame: the canvas update, then the draw that lays the
+// new texts out and renders their glyphs.
+void BM_UiDrawAfterEveryLabelChanged(benchmark::State& state) {
   UiScene s;
+  Painter& painter = s.display.GetPainter();
   int round = 0;
   for (auto _ : state) {
     ++round;
     for (std::size_t i = 0; i < s.labels.size(); ++i)
       s.labels[i]->SetText(std::to_string(round) + ". Відповідь " + std::to_string(i));
     Canvas::UpdateAll();
+    s.display.BeginFrame();
+    Canvas::DrawAll(painter);
+    s.display.Present();
   }
 }
-BENCHMARK(BM_UiLayoutAfterEveryLabelChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiDrawAfterEveryLabelChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_UiDraw(benchmark::State& state) {
   UiScene s;

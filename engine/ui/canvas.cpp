@@ -61,7 +61,7 @@ void DrawTree(Entity& e, Painter& painter, float alpha) {
 void Canvas::DescribeFields(FieldList<Canvas>& f) {
   f.Field("mode", &Canvas::mode)
       .Field("camera", &Canvas::camera)
-      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("drawOrder", &Canvas::drawOrder)
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("heightWeight", &Canvas::heightWeight)
       .Field("scaleFactor", &Canvas::scaleFactor);
@@ -158,7 +158,7 @@ std::vector<Canvas*> Canvas::RootsInDrawOrder() {
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     bool aOverlay = a->View() == nullptr, bOverlay = b->View() == nullptr;
     if (aOverlay != bOverlay) return !aOverlay;  // camera canvases first, under the overlays
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->drawOrder != b->drawOrder) return a->drawOrder < b->drawOrder;
     return a->GetEntity().Sequence() < b->GetEntity().Sequence();
   });
   return roots;

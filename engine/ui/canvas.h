@@ -2,7 +2,7 @@
 // The root of a UI: it sizes its rectangle to the screen (divided by a scale factor taken from
 // a reference resolution) and maps its UI units to screen pixels, either straight onto the
 // screen (overlay) or through a camera's view of the world (camera mode). Root canvases draw
-// in order of sortingOrder (camera canvases below overlay ones), each its tree depth first.
+// in order of drawOrder (camera canvases below overlay ones), each its tree depth first.
 // A canvas below another canvas is part of that one's tree.
 #include <vector>
 
@@ -25,7 +25,7 @@ class Canvas : public Component {
  public:
   CanvasMode mode = CanvasMode::ScreenOverlay;
   Handle<ScreenView> camera;  // camera mode: the camera component that shows the canvas
-  int sortingOrder = 0;
+  int drawOrder = 0;
   // Scaling: with a reference resolution the scale is screen / reference, blended between
   // width (0) and height (1) by heightWeight; without one, scaleFactor as given. A canvas
   // inside another has the root canvas's scale.

@@ -310,11 +310,11 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   e->AddComponent<Image>();
   Entity* caption = MakeRect("Caption", e, {0, 0}, {280, 50});
   auto* dd = e->AddComponent<Dropdown>();
-  dd->captionText = caption->AddComponent<Label>();
+  dd->captionLabel = caption->AddComponent<Label>();
   dd->AddOptions(std::vector<std::string>{"Легкий", "Середній", "Складний"});
   std::vector<int> chosen;
   dd->onValueChanged.Subscribe([&](int v) { chosen.push_back(v); });
-  EXPECT_EQ(dd->captionText->Text(), "Легкий");
+  EXPECT_EQ(dd->captionLabel->Text(), "Легкий");
 
   Tap(CentreOf(e));
   ASSERT_TRUE(dd->IsOpen());
@@ -325,7 +325,7 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   Tap(CentreOf(items[2]));
   EXPECT_FALSE(dd->IsOpen());
   EXPECT_EQ(dd->Value(), 2);
-  EXPECT_EQ(dd->captionText->Text(), "Складний");
+  EXPECT_EQ(dd->captionLabel->Text(), "Складний");
   EXPECT_EQ(chosen, (std::vector<int>{2}));
 
   Tap(CentreOf(e));
@@ -334,7 +334,7 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   EXPECT_FALSE(dd->IsOpen());
   EXPECT_EQ(dd->Value(), 2);
   dd->ClearOptions();
-  EXPECT_EQ(dd->captionText->Text(), "");
+  EXPECT_EQ(dd->captionLabel->Text(), "");
   dd->SetValue(5);
   EXPECT_EQ(dd->Value(), 0);
 

@@ -20,7 +20,7 @@ void DropdownOption::DescribeFields(FieldList<DropdownOption>& f) {
 
 void Dropdown::DescribeFields(FieldList<Dropdown>& f) {
   DescribeControl(f);
-  f.Field("captionText", &Dropdown::captionText)
+  f.Field("captionLabel", &Dropdown::captionLabel)
       .Field("options", &Dropdown::options)
       .Field("value", &Dropdown::value)
       .Field("itemHeight", &Dropdown::itemHeight)
@@ -73,10 +73,10 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::RefreshCaption() {
-  Label* caption = captionText.Get();
-  if (!caption) return;
+  Label* label = captionLabel.Get();
+  if (!label) return;
   bool valid = value >= 0 && value < static_cast<int>(options.size());
-  caption->SetText(valid ? options[value].text : std::string());
+  label->SetText(valid ? options[value].text : std::string());
 }
 
 std::vector<Entity*> Dropdown::Items() const {
@@ -135,7 +135,7 @@ void Dropdown::Show() {
   _list = list;
 
   int fontSize = 24;
-  if (Label* caption = captionText.Get()) fontSize = caption->fontSize;
+  if (Label* label = captionLabel.Get()) fontSize = label->fontSize;
   for (int i = 0; i < n; ++i) {
     Entity* item = CreateEntity("Item " + std::to_string(i) + ": " + options[i].text, list);
     auto* ir = item->AddComponent<UiRect>();

@@ -21,7 +21,7 @@ struct DropdownOption {
 
 class Dropdown : public UiControl, public PointerClickHandler {
  public:
-  Handle<Label> captionText;
+  Handle<Label> captionLabel;
   std::vector<DropdownOption> options;
   int value = 0;
   float itemHeight = 48;

@@ -247,19 +247,19 @@ void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& f) {
       .Field("childAlignment", &GridLayoutGroup::childAlignment)
       .Field("cellSize", &GridLayoutGroup::cellSize)
       .Field("spacing", &GridLayoutGroup::spacing)
-      .Field("constraint", &GridLayoutGroup::constraint)
-      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+      .Field("arrangement", &GridLayoutGroup::arrangement)
+      .Field("count", &GridLayoutGroup::count);
 }
 
-void GridLayoutGroup::Columns(int* columns, int* rows) const {
+void GridLayoutGroup::ColumnsAndRows(int* columns, int* rows) const {
   const int n = static_cast<int>(LayoutChildren().size());
-  const int count = std::max(1, constraintCount);
-  if (constraint == Constraint::FixedColumnCount) {
-    *columns = count;
-    *rows = (n + count - 1) / count;
-  } else if (constraint == Constraint::FixedRowCount) {
-    *rows = count;
-    *columns = (n + count - 1) / count;
+  const int per = std::max(1, count);
+  if (arrangement == Arrangement::Columns) {
+    *columns = per;
+    *rows = (n + per - 1) / per;
+  } else if (arrangement == Arrangement::Rows) {
+    *rows = per;
+    *columns = (n + per - 1) / per;
   } else {
     UiRect* r = GetRect();
     float width = r ? r->Size().x : 0;
@@ -273,25 +273,24 @@ void GridLayoutGroup::Columns(int* columns, int* rows) const {
 void GridLayoutGroup::InputHorizontal() {
   LayoutGroup::InputHorizontal();
   const int n = static_cast<int>(LayoutChildren().size());
-  const int count = std::max(1, constraintCount);
+  const int per = std::max(1, count);
   int minColumns = 1, prefColumns = 1;
-  if (constraint == Constraint::FixedColumnCount) {
-    minColumns = prefColumns = count;
-  } else if (constraint == Constraint::FixedRowCount) {
-    minColumns = prefColumns = (n + count - 1) / count;
+  if (arrangement == Arrangement::Columns) {
+    minColumns = prefColumns = per;
+  } else if (arrangement == Arrangement::Rows) {
+    minColumns = prefColumns = (n + per - 1) / per;
   } else {
     prefColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   }
   auto width = [&](int cols) {
     return padding.Horizontal() + (cellSize.x + spacing.x) * cols - (cols > 0 ? spacing.x : 0);
   };
-  SetOwnSizes(width(minColumns), width(std::max(prefColumns, minColumns)), -1,
-                        Axis::Horizontal);
+  SetOwnSizes(width(minColumns), width(std::max(prefColumns, minColumns)), -1, Axis::Horizontal);
 }
 
 void GridLayoutGroup::InputVertical() {
   int columns = 1, rows = 0;
-  Columns(&columns, &rows);
+  ColumnsAndRows(&columns, &rows);
   float h = padding.Vertical() + (cellSize.y + spacing.y) * rows - (rows > 0 ? spacing.y : 0);
   SetOwnSizes(h, h, -1, Axis::Vertical);
 }
@@ -302,7 +301,7 @@ void GridLayoutGroup::PlaceHorizontal() {
 
 void GridLayoutGroup::PlaceVertical() {
   int columns = 1, rows = 0;
-  Columns(&columns, &rows);
+  ColumnsAndRows(&columns, &rows);
   const auto& children = LayoutChildren();
   const int n = static_cast<int>(children.size());
   int usedColumns = std::min(columns, std::max(n, 1));
@@ -313,9 +312,9 @@ void GridLayoutGroup::PlaceVertical() {
   for (int i = 0; i < n; ++i) {
     int col = i % columns, row = i / columns;
     PlaceChildAlong(children[i], Axis::Horizontal, startX + (cellSize.x + spacing.x) * col,
-                      cellSize.x);
+                    cellSize.x);
     PlaceChildAlong(children[i], Axis::Vertical, startY + (cellSize.y + spacing.y) * row,
-                      cellSize.y);
+                    cellSize.y);
   }
 }
 
@@ -327,8 +326,8 @@ void SizeFitter::DescribeFields(FieldList<SizeFitter>& f) {
 }
 
 static void FitAxis(UiRect* rect, SizeFitter::Fit fit, Axis axis) {
-  if (!rect || fit == SizeFitter::Fit::Unconstrained) return;
-  float size = fit == SizeFitter::Fit::MinSize ? layout::MinSize(*rect, axis)
+  if (!rect || fit == SizeFitter::Fit::None) return;
+  float size = fit == SizeFitter::Fit::Minimum ? layout::MinSize(*rect, axis)
                                                : layout::PreferredSize(*rect, axis);
   rect->SetSizeAlong(axis, size);
 }

@@ -104,11 +104,11 @@ class VerticalLayoutGroup : public LinearLayoutGroup {
 // Children in cells of one size, row by row from the top left.
 class GridLayoutGroup : public LayoutGroup {
  public:
-  enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+  enum class Arrangement { AsManyAsFit = 0, Columns = 1, Rows = 2 };
   Vec2 cellSize{100, 100};
   Vec2 spacing{0, 0};
-  Constraint constraint = Constraint::Flexible;
-  int constraintCount = 2;
+  Arrangement arrangement = Arrangement::AsManyAsFit;
+  int count = 2;
   static void DescribeFields(FieldList<GridLayoutGroup>& f);
 
   void InputHorizontal() override;
@@ -117,15 +117,15 @@ class GridLayoutGroup : public LayoutGroup {
   void PlaceVertical() override;
 
  private:
-  void Columns(int* columns, int* rows) const;
+  void ColumnsAndRows(int* columns, int* rows) const;
 };
 
 // Makes its own rectangle as big as its content asks (minimum or preferred size).
 class SizeFitter : public Component, public LayoutController {
  public:
-  enum class Fit { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-  Fit horizontalFit = Fit::Unconstrained;
-  Fit verticalFit = Fit::Unconstrained;
+  enum class Fit { None = 0, Minimum = 1, Preferred = 2 };
+  Fit horizontalFit = Fit::None;
+  Fit verticalFit = Fit::None;
   static void DescribeFields(FieldList<SizeFitter>& f);
 
   void PlaceHorizontal() override;
@@ -137,12 +137,12 @@ class SizeFitter : public Component, public LayoutController {
   void OnDisable() override;
 };
 
-NMT_NAMED_ENUM(SizeFitter::Fit, {{SizeFitter::Fit::Unconstrained, "Unconstrained"},
-                                 {SizeFitter::Fit::MinSize, "MinSize"},
-                                 {SizeFitter::Fit::PreferredSize, "PreferredSize"}});
-NMT_NAMED_ENUM(GridLayoutGroup::Constraint,
-               {{GridLayoutGroup::Constraint::Flexible, "Flexible"},
-                {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
-                {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"}});
+NMT_NAMED_ENUM(SizeFitter::Fit, {{SizeFitter::Fit::None, "None"},
+                                 {SizeFitter::Fit::Minimum, "Minimum"},
+                                 {SizeFitter::Fit::Preferred, "Preferred"}});
+NMT_NAMED_ENUM(GridLayoutGroup::Arrangement,
+               {{GridLayoutGroup::Arrangement::AsManyAsFit, "AsManyAsFit"},
+                {GridLayoutGroup::Arrangement::Columns, "Columns"},
+                {GridLayoutGroup::Arrangement::Rows, "Rows"}});
 
 }  // namespace engine

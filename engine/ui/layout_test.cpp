@@ -93,8 +93,8 @@ TEST_F(LayoutTest, GridFillsRowsOfCells) {
   auto* g = grid->AddComponent<GridLayoutGroup>();
   g->cellSize = {50, 40};
   g->spacing = {10, 5};
-  g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  g->constraintCount = 2;
+  g->arrangement = GridLayoutGroup::Arrangement::Columns;
+  g->count = 2;
   g->padding = {4, 0, 6, 0};
   std::vector<Entity*> cells;
   for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", grid, {0, 0}, {1, 1}));
@@ -110,7 +110,7 @@ TEST_F(LayoutTest, SizeFitterGrowsWithAWrappedLabelAndMarkedLayoutsWaitForTheFra
   auto* g = box->AddComponent<VerticalLayoutGroup>();
   g->padding = {8, 8, 8, 8};
   g->expandChildWidths = true;
-  box->AddComponent<SizeFitter>()->verticalFit = SizeFitter::Fit::PreferredSize;
+  box->AddComponent<SizeFitter>()->verticalFit = SizeFitter::Fit::Preferred;
   Entity* text = MakeRect("Text", box, {0, 0}, {10, 10});
   auto* label = text->AddComponent<Label>();
   label->SetText("Одне слово");

@@ -85,12 +85,12 @@ TEST_F(RaycastTest, CanvasesAreHitInSortingOrder) {
   low->AddComponent<Image>();
   Entity* other = Make("Popup Canvas");
   auto* popup = other->AddComponent<Canvas>();
-  popup->sortingOrder = 5;
+  popup->drawOrder = 5;
   Entity* high = MakeRect("High", other, {0, 0}, {200, 200});
   high->AddComponent<Image>();
   Canvas::UpdateAll();
   EXPECT_EQ(HitsAt(Screen({0, 0})), (std::vector<std::string>{"High", "Low"}));
-  popup->sortingOrder = -5;
+  popup->drawOrder = -5;
   EXPECT_EQ(HitsAt(Screen({0, 0})), (std::vector<std::string>{"Low", "High"}));
   EXPECT_TRUE(HitsAt({2, 2}).empty());
 }

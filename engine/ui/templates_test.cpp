@@ -128,8 +128,8 @@ TEST_F(UiFiles, EveryWidgetTemplateBuildsCleanly) {
       {"Templates/UI/Dropdown",
        [](Entity* e) {
          auto* d = e->GetComponent<Dropdown>();
-         ASSERT_NE(d->captionText.Get(), nullptr);
-         EXPECT_EQ(d->captionText->Text(), "Перший");
+         ASSERT_NE(d->captionLabel.Get(), nullptr);
+         EXPECT_EQ(d->captionLabel->Text(), "Перший");
        }},
   };
   for (const Case& c : cases) {
@@ -195,11 +195,11 @@ TEST_F(UiFiles, TheGalleryLoadsCleanlyAndItsWidgetsAnswerThePointer) {
   EXPECT_FALSE(sound->IsOn());  // one group
 
   auto* difficulty = find("Difficulty")->GetComponent<Dropdown>();
-  EXPECT_EQ(difficulty->captionText->Text(), "Середній");
+  EXPECT_EQ(difficulty->captionLabel->Text(), "Середній");
   Tap(CentreOf(&difficulty->GetEntity()));
   ASSERT_TRUE(difficulty->IsOpen());
   Tap(CentreOf(difficulty->Items()[2]));
-  EXPECT_EQ(difficulty->captionText->Text(), "Складний");
+  EXPECT_EQ(difficulty->captionLabel->Text(), "Складний");
 
   auto* rules = find("Rules Scroll")->GetComponent<ScrollView>();
   EXPECT_NEAR(rules->VerticalNormalizedPosition(), 1, 1e-4);
