@@ -30,8 +30,11 @@ struct NamedEnumCodec {
     out = static_cast<int>(v);
   }
   static bool Read(E& v, const Json& in, SerialContext& ctx) {
-    if (in.is_number_integer()) {
-      int n = in.get<int>();
+    if (in.is_number()) {
+      // Read as an int field is ("3.0" included), so a number out of range is not wrapped
+      // onto another value.
+      int n = 0;
+      if (!Codec<int>::Read(n, in, ctx)) return false;
       for (auto& [value, name] : EnumNames<E>::All())
         if (static_cast<int>(value) == n) {
           v = value;
