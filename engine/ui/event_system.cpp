@@ -45,9 +45,10 @@ bool Send(Entity* e, Fn fn) {
     try {
       fn(*h);
     } catch (const std::exception& ex) {
-      Log::Error(std::string("Exception in pointer handler: ") + ex.what(), c->DisplayName());
+      Log::Error(std::string("[UiEventSystem] Exception in pointer handler: ") + ex.what(),
+                 c->DisplayName());
     } catch (...) {
-      Log::Error("Exception in pointer handler", c->DisplayName());
+      Log::Error("[UiEventSystem] Exception in pointer handler", c->DisplayName());
     }
   }
   return any;

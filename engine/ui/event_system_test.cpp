@@ -231,7 +231,7 @@ TEST_F(EventOrder, AThrowingHandlerIsLoggedAndTheRestGoOn) {
   a->AddComponent<Pressable>();
   gEvents.clear();
   Tap(CentreOf(a));
-  EXPECT_EQ(log->Count(LogLevel::Error, "broken"), 1);
+  EXPECT_EQ(log->Count(LogLevel::Error, "[UiEventSystem] Exception in pointer handler: broken"), 1);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"A:down", "A:up", "A:click"}));
 }
 
