@@ -12,6 +12,9 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,6 +53,47 @@ TEST(Executable, HeadlessRunStopsAfterTheFramesAndWritesAScreenshot) {
   char magic[4] = {};
   png.read(magic, 4);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  fs::remove_all(dir);
+}
+
+// Pixels of the box whose green stands out: the tick of a toggle that is on.
+int GreenPixels(const fs::path& png, int x0, int y0, int x1, int y1) {
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (!loaded) return -1;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return -1;
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      if (p[1] > p[0] + 40 && p[1] > p[2] + 20) ++count;
+    }
+  SDL_FreeSurface(s);
+  return count;
+}
+
+TEST(Executable, ScriptedTapReachesTheInterface) {
+  // The gallery's two toggles form a group: the first is on, and a tap on the second turns it
+  // on instead.
+  fs::path dir = TempDir("tap");
+  std::ofstream(dir / "in.jsonl") << "{\"frame\": 2, \"tap\": [74, 432]}\n";
+  auto run = [&](const std::string& extra, const fs::path& shot) {
+    return RunGame("--headless --scene UiGallery --frames 6 --size 1280x720 --data-dir " +
+                   dir.string() + " --screenshot " + shot.string() + extra);
+  };
+  auto before = run("", dir / "before.png");
+  auto after = run(" --input " + (dir / "in.jsonl").string(), dir / "after.png");
+  ASSERT_EQ(before.exitCode, 0) << before.output;
+  ASSERT_EQ(after.exitCode, 0) << after.output;
+  const int firstBefore = GreenPixels(dir / "before.png", 52, 336, 96, 380);
+  const int secondBefore = GreenPixels(dir / "before.png", 52, 410, 96, 454);
+  const int firstAfter = GreenPixels(dir / "after.png", 52, 336, 96, 380);
+  const int secondAfter = GreenPixels(dir / "after.png", 52, 410, 96, 454);
+  EXPECT_GT(firstBefore, 20);
+  EXPECT_EQ(secondBefore, 0);
+  EXPECT_EQ(firstAfter, 0);
+  EXPECT_GT(secondAfter, 20);
   fs::remove_all(dir);
 }
 
