@@ -1,5 +1,6 @@
 #include "app/run/input_script.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/serial/json_record.h"
@@ -60,7 +61,8 @@ InputScript InputScript::Parse(const std::string& text, std::vector<std::string>
         continue;
       }
       int steps = d.contains("frames") && d["frames"].is_number_integer() ? d["frames"].get<int>() : 10;
-      if (steps < 1) steps = 1;
+      // A drag is a gesture, not a film: a minute of frames at the most.
+      steps = std::clamp(steps, 1, 3600);
       add(frame, {K::Down, fx, fy, {}});
       for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);

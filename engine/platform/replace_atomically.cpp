@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace engine::files {
 namespace {
@@ -72,7 +73,11 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::stri
     ::unlink(tempPath.c_str());
     return Fail(error, "Cannot replace", target, err);
   }
-  return SyncFolder(target.parent_path(), error);
+  // The new file is in place and complete: a folder that cannot be flushed only makes the
+  // rename less durable, which is worth a warning but is no failed write.
+  std::string folderError;
+  if (!SyncFolder(target.parent_path(), &folderError)) Log::Warning("[Files] " + folderError);
+  return true;
 }
 
 }  // namespace engine::files
