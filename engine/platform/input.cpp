@@ -123,10 +123,14 @@ const PointerState* Input::Primary() {
   return Find(kMousePointer);
 }
 
-bool Input::PrimaryPressedThisFrame(ScreenPoint* where) {
+bool Input::PrimaryPressedThisFrame(ScreenPoint* where, int* pointerId) {
+  // The first touch if it began this frame; else the mouse if it was pressed this frame, so a
+  // finger held down elsewhere does not swallow a click.
   const PointerState* p = Primary();
+  if (!p || !p->pressedThisFrame) p = Find(kMousePointer);
   if (!p || !p->pressedThisFrame) return false;
   if (where) *where = p->pressPosition;
+  if (pointerId) *pointerId = p->id;
   return true;
 }
 

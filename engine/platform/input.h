@@ -45,7 +45,8 @@ class Input {
   static const PointerState* Pointer(int id);
   // The first touch, else the mouse.
   static const PointerState* Primary();
-  static bool PrimaryPressedThisFrame(ScreenPoint* where = nullptr);
+  // The first touch if it began this frame, else the mouse if it was pressed this frame.
+  static bool PrimaryPressedThisFrame(ScreenPoint* where = nullptr, int* pointerId = nullptr);
   static ScreenPoint MousePosition();  // last known position of the mouse
   static bool KeyHeld(std::string_view key);
   static bool KeyPressedThisFrame(std::string_view key);

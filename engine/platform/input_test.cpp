@@ -80,6 +80,41 @@ TEST_F(InputTest, PrimaryPrefersTheFirstTouchOverTheMouse) {
   EXPECT_EQ(Input::Primary(), nullptr);
 }
 
+TEST_F(InputTest, PressedThisFrameTakesTheTouchFirstThenTheMouse) {
+  struct Case {
+    const char* name;
+    bool touchHeld;      // a finger already down since an earlier frame
+    bool touchPressed;   // a finger that goes down this frame
+    bool mousePressed;
+    bool expected;
+    int expectedId;
+  };
+  const Case cases[] = {
+      {"nothing", false, false, false, false, 0},
+      {"mouse alone", false, false, true, true, kMouse},
+      {"touch alone", false, true, false, true, 9},
+      {"touch and mouse in one frame: the touch", false, true, true, true, 9},
+      {"a held finger does not hide a click", true, false, true, true, kMouse},
+      {"a held finger is no new tap", true, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::Reset();
+    if (c.touchHeld) {
+      Input::PointerDown(3, {5, 5}, true);
+      Input::BeginFrame();
+    }
+    if (c.touchPressed) Input::PointerDown(9, {6, 6}, true);
+    if (c.mousePressed) Input::PointerDown(kMouse, {7, 7}, false);
+    ScreenPoint where;
+    int id = 0;
+    EXPECT_EQ(Input::PrimaryPressedThisFrame(&where, &id), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(id, c.expectedId);
+    }
+  }
+}
+
 TEST_F(InputTest, MouseHoverMovesTheMouseOnly) {
   Input::PointerMove(kMouse, {30, 40});
   EXPECT_FLOAT_EQ(Input::MousePosition().x, 30);
