@@ -22,7 +22,7 @@ namespace engine {
 NMT_REGISTER_COMPONENT(Canvas);
 
 namespace {
-// Handles: a runtime reset removes objects without their disable callbacks.
+// Handles, so that an entry whose component is gone reads as empty.
 std::vector<Handle<Canvas>>& EnabledCanvases() {
   static std::vector<Handle<Canvas>> canvases;
   std::erase_if(canvases, [](const Handle<Canvas>& h) { return !h; });

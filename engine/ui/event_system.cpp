@@ -16,7 +16,7 @@ namespace engine {
 NMT_REGISTER_COMPONENT(UiEventSystem);
 
 namespace {
-// Handles: a runtime reset removes objects without their disable callbacks.
+// Handles, so that an entry whose component is gone reads as empty.
 std::vector<Handle<UiEventSystem>>& Systems() {
   static std::vector<Handle<UiEventSystem>> systems;
   std::erase_if(systems, [](const Handle<UiEventSystem>& h) { return !h; });

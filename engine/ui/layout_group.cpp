@@ -16,7 +16,7 @@ NMT_REGISTER_COMPONENT(GridLayoutGroup);
 NMT_REGISTER_COMPONENT(SizeFitter);
 
 namespace {
-// Handles: a runtime reset removes objects without their disable callbacks.
+// Handles, so that an entry whose component is gone reads as empty.
 std::vector<Handle<LayoutGroup>>& Groups() {
   static std::vector<Handle<LayoutGroup>> groups;
   std::erase_if(groups, [](const Handle<LayoutGroup>& h) { return !h; });
