@@ -96,20 +96,26 @@ void Runtime::Reset() {
 // ---------------------------------------------------------------- frame
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-  int token = ++_impl->nextHookToken;
-  _impl->hooks.push_back({token, phase, std::move(hook)});
-  return token;
+  auto h = std::make_shared<PhaseHook>();
+  h->token = ++_impl->nextHookToken;
+  h->fn = std::move(hook);
+  _impl->hooks[static_cast<std::size_t>(phase)].push_back(h);
+  return h->token;
 }
 
 void Runtime::RemovePhaseHook(int token) {
-  std::erase_if(_impl->hooks, [token](const PhaseHook& h) { return h.token == token; });
+  for (auto& list : _impl->hooks)
+    std::erase_if(list, [token](const std::shared_ptr<PhaseHook>& h) {
+      if (h->token != token) return false;
+      h->removed = true;
+      return true;
+    });
 }
 
 void Runtime::Impl::RunHooks(FramePhase phase) {
-  auto snapshot = hooks;
-  for (auto& h : snapshot) {
-    if (h.phase == phase) Guard(nullptr, "frame hook", h.fn);
-  }
+  const auto snapshot = hooks[static_cast<std::size_t>(phase)];
+  for (const auto& h : snapshot)
+    if (!h->removed) Guard(nullptr, "frame hook", h->fn);
 }
 
 void Runtime::StepFrame(float realDelta) {

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the scene module: the runtime's state and the operations entities, components
 // and routines share.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,10 +59,12 @@ struct PendingCall {
   bool cancelled = false;
 };
 
+static_assert(static_cast<int>(FramePhase::Draw) == 3, "one hook list per frame phase");
+
 struct PhaseHook {
   int token = 0;
-  FramePhase phase = FramePhase::Input;
   std::function<void()> fn;
+  bool removed = false;  // removed while its phase runs: skipped for the rest of it
 };
 
 struct Runtime::Impl {
@@ -81,7 +84,8 @@ struct Runtime::Impl {
 
   std::vector<std::shared_ptr<RoutineState>> routines;
   std::vector<PendingCall> calls;
-  std::vector<PhaseHook> hooks;
+  // Per phase, in the order added; shared so that a phase runs over a cheap snapshot.
+  std::array<std::vector<std::shared_ptr<PhaseHook>>, 4> hooks;
   int nextHookToken = 0;
 
   std::string pendingScene;
