@@ -234,7 +234,7 @@ TEST_F(LifecycleTest, DeferredDestroyEmptiesHandlesAtOnceAndRemovesAfterLateFram
   EXPECT_EQ(Take(), (V{"p:frame", "c:frame", "p:disable", "c:disable", "p:destroy",
                        "c:destroy"}));
   EXPECT_TRUE(runtime().SceneRoots().empty());
-  EXPECT_THROW(hc->tag, DeadHandleError);
+  EXPECT_THROW((void)hc->tag, DeadHandleError);
 }
 
 TEST_F(LifecycleTest, ImmediateDestroyTakesWhatWaitsForRemovalBelowIt) {

@@ -65,8 +65,6 @@ class Label : public UiGraphic, public LayoutSource {
   float LineOffsetX(const PlacedLine& line, float width) const;
   float BlockOffsetY(const TextLayout& layout, float height) const;
 
-  mutable std::string _parsedFrom;
-  mutable bool _parsedMarkup = false;
   mutable bool _parsed = false;
   mutable RichText _rich;
   mutable std::vector<std::pair<float, TextLayout>> _layouts;  // by wrap width
