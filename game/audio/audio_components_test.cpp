@@ -216,6 +216,30 @@ TEST_F(AudioComponentsTest, ObjectsEnabledAsASceneLoadsAreMutedUnlessTheyIgnoreI
   EXPECT_EQ(Heard(), (std::vector<std::string>{"Sounds/blink"}));
 }
 
+// A scene that restores its saved state in a first-frame callback (as a drop target does)
+// switches objects on then; their one-shot comes a frame later, in the last muted frame.
+TEST_F(AudioComponentsTest, ObjectsSwitchedOnByAFirstFrameRestoreAreMutedToo) {
+  struct Restorer : engine::Component {
+    engine::Entity* target = nullptr;
+    void OnFirstFrame() override { target->SetActive(true); }
+  };
+  Scenes([] {
+    engine::Entity* opened = engine::CreateEntity("OpenedChest");
+    opened->SetActive(false);
+    opened->AddComponent<SoundOnEnable>()->soundId = "pop";
+    engine::CreateEntity("Restorer")->AddComponent<Restorer>()->target = opened;
+  });
+  ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("Level"));
+  Step(3);
+  EXPECT_TRUE(Heard().empty()) << ::testing::PrintToString(Heard());
+  // Once the window is over, switching it on again is heard.
+  engine::Entity* opened = engine::FindFirst<Restorer>()->target;
+  opened->SetActive(false);
+  opened->SetActive(true);
+  Step(1);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Sounds/pop"}));
+}
+
 // ---- animation sounds ----
 
 TEST_F(AudioComponentsTest, AnimationSoundsHeardOnlyNearTheCamera) {

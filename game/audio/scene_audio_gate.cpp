@@ -28,6 +28,12 @@ void SceneAudioGate::OnSceneLoaded(const std::string&) {
 engine::Routine SceneAudioGate::MuteForFrames() {
   // The token closes the scope when the routine ends and also when it is stopped early.
   AudioService::ScopeToken scope = AudioService::Instance()->SuppressOneShotsScope();
-  for (int i = 0; i < suppressFrames; ++i) co_await engine::NextFrame();
+  if (suppressFrames > 0) {
+    for (int i = 0; i < suppressFrames; ++i) co_await engine::NextFrame();
+    // Routines of the last frame resume after this one (in the order they started), among
+    // them the delayed one-shots of objects that a first-frame callback switched on: they
+    // still fall inside the window.
+    co_await engine::EndOfFrame();
+  }
   scope.Dispose();
 }
