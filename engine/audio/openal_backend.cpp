@@ -1,9 +1,11 @@
 // The default sound device through OpenAL: one OpenAL source per voice, one buffer per clip.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/audio/audio_backend.h"
@@ -148,9 +150,35 @@ class OpenAlBackend : public AudioBackend {
   std::uint32_t _next = 0;
 };
 
+#ifdef __linux__
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card, OpenAL and the ALSA library under it each print their own lines on
+// standard error while the device is tried; the engine's one warning says all of it. OpenAL
+// reads its log level once, on its first call, and a level the user set stays theirs.
+void SilenceDriverLogs() {
+  static const bool done = [] {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef __linux__
+    // ALSA reports through one handler for the whole process; OpenAL opens the same library.
+    using SetHandler = int (*)(decltype(&IgnoreAlsaError));
+    if (void* alsa = SDL_LoadObject("libasound.so.2")) {  // kept open: OpenAL uses it too
+      if (auto set = reinterpret_cast<SetHandler>(
+              SDL_LoadFunction(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+    }
+    SDL_ClearError();
+#endif
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeDeviceBackend(std::string* error) {
+  SilenceDriverLogs();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     if (error) *error = "no sound device could be opened";

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -136,6 +137,24 @@ TEST(AudioDevice, MissingDeviceFallsBackToRecordingWithOneWarning) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A named sound device that does not exist fails as a machine without a sound card does, down
+// in the ALSA library, whose lines and OpenAL's own must not reach standard error.
+TEST_F(SoundTest, MissingCardLeavesOnlyTheWarningOnStderr) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path conf = dir / "alsoft.conf";
+  std::ofstream(conf) << "drivers = alsa\n[alsa]\ndevice = nmt-no-such-device\n";
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+        ::unsetenv("ALSOFT_DRIVERS");
+        ::unsetenv("ALSOFT_LOGLEVEL");
+        Audio::Start(false);
+        std::_Exit(Audio::UsesDevice() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0),
+      ::testing::MatchesRegex("WARN  \\[Audio\\] No sound: [^\n]*; sounds are not heard\n"));
+}
+
 // OpenAL's own silent driver stands in for a sound card, so the device path runs here too.
 TEST(AudioDevice, DevicePlaysAndStopsVoices) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -160,7 +179,7 @@ TEST(AudioDevice, DevicePlaysAndStopsVoices) {
         Audio::Shutdown();
         std::_Exit(ok ? 0 : 1);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), ::testing::IsEmpty());
 }
 
 }  // namespace
