@@ -5,7 +5,9 @@
 #   nmt_module(engine_scene DEPS engine_platform LIBS fmt::fmt)
 #
 # NEEDS_GAME: the module's tests run the executable (found at NMT_GAME_EXE), so it is built
-# before them.
+# before them, and the module is never part of the executable (NMT_GAME_MODULES lists the
+# modules that may be). The end-to-end kit (e2e/) is such a module: tests that run the game
+# name it in DEPS.
 function(nmt_module name)
   cmake_parse_arguments(M "NEEDS_GAME" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -40,6 +42,9 @@ function(nmt_module name)
   set_property(GLOBAL PROPERTY NMT_DEPS_${name} ${M_DEPS})
   set_property(GLOBAL PROPERTY NMT_TESTS_${name} ${tests})
   set_property(GLOBAL PROPERTY NMT_NEEDS_GAME_${name} ${M_NEEDS_GAME})
+  if(NOT M_NEEDS_GAME)
+    set_property(GLOBAL APPEND PROPERTY NMT_GAME_MODULES ${name})
+  endif()
   # Test-support sources (a folder named testing/) go into a separate object library.
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
   list(FILTER support EXCLUDE REGEX "_test\\.cpp$")

@@ -72,6 +72,20 @@ int RunApplication(const Options& o) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  // A run asked to follow a script must not go on without it.
+  InputScript script;
+  if (!o.inputFile.empty()) {
+    std::string error;
+    auto text = engine::files::ReadAll(o.inputFile, &error);
+    if (!text) {
+      engine::Log::Error("[App] Input script not readable: " + error);
+      return 1;
+    }
+    std::vector<std::string> problems;
+    script = InputScript::Parse(*text, &problems);
+    for (auto& p : problems) engine::Log::Warning("[App] Input script " + p);
+  }
+
   if (!o.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -90,17 +104,6 @@ int RunApplication(const Options& o) {
   engine::Culture::SetCurrent(engine::Culture::FromLocale());
   engine::Input::SetScreenSize(o.width, o.height);
 
-  InputScript script;
-  if (!o.inputFile.empty()) {
-    auto text = engine::files::ReadAll(o.inputFile);
-    if (!text) {
-      engine::Log::Error("[App] Input script not readable: " + o.inputFile);
-    } else {
-      std::vector<std::string> problems;
-      script = InputScript::Parse(*text, &problems);
-      for (auto& p : problems) engine::Log::Warning("[App] Input script " + p);
-    }
-  }
 
   // Headless runs draw only when a screenshot is wanted (on the software renderer).
   std::unique_ptr<engine::Display> display;
@@ -129,15 +132,16 @@ int RunApplication(const Options& o) {
 
   auto& rt = engine::Runtime::Get();
   rt.RunStartupHooks();
+  // Without its first scene the run has nothing to show: it stops through the quit path.
   const std::string first = FirstScene(o);
-  if (first.empty() || !rt.LoadSceneNow(first))
-    engine::Log::Error("[App] The first scene could not be loaded: '" + first + "'");
+  const bool started = !first.empty() && rt.LoadSceneNow(first);
+  if (!started) engine::Log::Error("[App] The first scene could not be loaded: '" + first + "'");
 
   PlatformEvents events(display.get());
   bool paused = false;
   long long frame = 0;
   auto last = std::chrono::steady_clock::now();
-  while (!rt.QuitRequested() && !gSignalled) {
+  while (started && !rt.QuitRequested() && !gSignalled) {
     if (o.frames && frame >= *o.frames) break;
     engine::Input::BeginFrame();
     if (windowed) events.Pump(paused);
@@ -156,8 +160,8 @@ int RunApplication(const Options& o) {
   // The quit path: every live component hears it, then settings reach the disk.
   rt.SendQuit();
   engine::Preferences::Flush();
-  int code = 0;
-  if (!o.screenshot.empty()) {
+  int code = started ? 0 : 1;
+  if (started && !o.screenshot.empty()) {
     std::string error;
     if (!display || !display->SavePng(o.screenshot, &error)) {
       engine::Log::Error("[App] Screenshot not written: " + (display ? error : "no display"));

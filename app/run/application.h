@@ -5,7 +5,9 @@
 
 namespace app {
 
-// Returns the process exit code.
+// Returns the process exit code: 0 after a run that went as asked; 1 when it could not
+// (no SDL, an --input script that cannot be read, a first scene that cannot be loaded, a
+// screenshot not written), each after its error line. Bad arguments (2) never get here.
 int RunApplication(const Options& options);
 
 }  // namespace app

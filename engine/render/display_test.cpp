@@ -1,12 +1,12 @@
 #include "engine/render/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/platform/testing/temp_dir.h"
+#include "engine/render/testing/png_image.h"
 #include "engine/platform/log.h"
 #include "engine/render/draw_passes.h"
 #include "engine/render/font.h"
@@ -16,24 +16,6 @@
 namespace engine {
 namespace {
 
-// Reads a saved PNG back as RGBA so tests can look at single pixels.
-struct PngPixels {
-  explicit PngPixels(const std::filesystem::path& path) {
-    SDL_Surface* s = IMG_Load(path.string().c_str());
-    if (!s) return;
-    surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-  }
-  ~PngPixels() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-  SDL_Color At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  SDL_Surface* surface = nullptr;
-};
-
 class OffscreenDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,12 +24,14 @@ class OffscreenDisplay : public ::testing::Test {
     display.SetClearColor(Color::Black());
     display.BeginFrame();
   }
-  PngPixels Save() {
+  testing::PngImage Save() {
     display.Present();
     auto path = dir / "frame.png";
     std::string error;
     EXPECT_TRUE(display.SavePng(path, &error)) << error;
-    return PngPixels(path);
+    auto png = testing::PngImage::Load(path, &error);
+    EXPECT_TRUE(png) << error;
+    return png ? *png : testing::PngImage();
   }
   testing::TempDir dir;
   Display display;
@@ -59,9 +43,8 @@ TEST_F(OffscreenDisplay, OpensWithoutVideoAndSavesTheFrame) {
   EXPECT_EQ(display.Height(), 48);
   EXPECT_EQ(Display::Current(), &display);
   display.GetPainter().FillRect({10, 5, 20, 10}, Color(1, 0, 0));
-  PngPixels png = Save();
-  ASSERT_NE(png.surface, nullptr);
-  EXPECT_EQ(png.surface->w, 64);
+  testing::PngImage png = Save();
+  ASSERT_EQ(png.Width(), 64);
   EXPECT_EQ(png.At(15, 8).r, 255);  // inside: red, top-left origin
   EXPECT_EQ(png.At(15, 8).g, 0);
   EXPECT_EQ(png.At(5, 8).r, 0);  // left of it: cleared black
@@ -82,7 +65,7 @@ TEST_F(OffscreenDisplay, ClipStackIntersectsAndEmptyClipDrawsNothing) {
   p.PopClip();
   p.PopClip();
   EXPECT_FALSE(p.CurrentClip().has_value());
-  PngPixels png = Save();
+  testing::PngImage png = Save();
   EXPECT_EQ(png.At(10, 10).g, 0);
   EXPECT_EQ(png.At(20, 10).g, 255);
   EXPECT_EQ(png.At(20, 10).r, 0);
@@ -101,7 +84,7 @@ TEST_F(OffscreenDisplay, PicturesAreTintedFlippedAndSliced) {
   DrawOptions flipped;
   flipped.flipX = true;
   p.DrawPicture(*pic, {0, 20, 20, 10}, flipped);
-  PngPixels png = Save();
+  testing::PngImage png = Save();
   EXPECT_EQ(png.At(2, 5).r, 255);   // white * red
   EXPECT_EQ(png.At(2, 5).g, 0);
   EXPECT_EQ(png.At(17, 5).b, 0);    // blue * red = black
@@ -113,7 +96,7 @@ TEST_F(OffscreenDisplay, ThickLinesCoverTheirWidth) {
   Painter& p = display.GetPainter();
   p.DrawLine({4, 24}, {60, 24}, 6, Color::White());
   p.DrawPolyline({{10, 2}, {10, 12}, {30, 12}}, 2, Color(0, 0, 1));
-  PngPixels png = Save();
+  testing::PngImage png = Save();
   EXPECT_EQ(png.At(30, 22).r, 255);
   EXPECT_EQ(png.At(30, 26).r, 255);
   EXPECT_EQ(png.At(30, 30).r, 0);
@@ -126,7 +109,7 @@ TEST_F(OffscreenDisplay, TextDrawsInItsColourAndReportsItsWidth) {
   ASSERT_NE(font, nullptr);
   int w = display.GetPainter().DrawText(*font, "Ж", {4, 4}, Color(0, 1, 0));
   EXPECT_EQ(w, font->TextWidth("Ж"));
-  PngPixels png = Save();
+  testing::PngImage png = Save();
   int green = 0, red = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) {

@@ -1,6 +1,4 @@
 // Sprites and lines: where they are, when a camera sees them, and what the world pass draws.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,8 +6,10 @@
 #include <vector>
 
 #include "engine/platform/input.h"
+#include "engine/platform/testing/temp_dir.h"
 #include "engine/render/display.h"
 #include "engine/render/picture.h"
+#include "engine/render/testing/png_image.h"
 #include "engine/world/camera.h"
 #include "engine/world/line_strip.h"
 #include "engine/world/sprite.h"
@@ -120,23 +120,6 @@ TEST_F(SpritesAndLinesTest, LinePointsWidthsAndBounds) {
   EXPECT_FALSE(l->IsVisible());  // one point draws nothing
 }
 
-struct Png {
-  explicit Png(const std::filesystem::path& path) {
-    if (SDL_Surface* s = IMG_Load(path.string().c_str())) {
-      surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(s);
-    }
-  }
-  ~Png() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-  SDL_Color At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-  SDL_Surface* surface = nullptr;
-};
-
 // One display for the whole program, attached to the frame once: frame hooks outlive the
 // runtime resets between tests.
 Display& SharedDisplay() {
@@ -173,18 +156,17 @@ TEST_F(SpritesAndLinesTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
   l->color = Color(1, 1, 1);
 
   Step(1);
-  const auto path = std::filesystem::temp_directory_path() / "nmt-world-pass.png";
-  ASSERT_TRUE(display.SavePng(path, &error)) << error;
-  Png png(path);
-  std::filesystem::remove(path);
-  ASSERT_NE(png.surface, nullptr);
-  EXPECT_EQ(png.At(40, 30).r, 255);  // red on top where both are
-  EXPECT_EQ(png.At(40, 30).g, 0);
-  EXPECT_EQ(png.At(48, 30).g, 255);  // green where only it is
-  EXPECT_EQ(png.At(5, 5).b, 255);    // the camera's background
-  EXPECT_EQ(png.At(5, 5).r, 0);
-  EXPECT_EQ(png.At(40, 50).r, 255);  // the white line, 2 units below the centre
-  EXPECT_EQ(png.At(40, 50).b, 255);
+  testing::TempDir dir;
+  ASSERT_TRUE(display.SavePng(dir / "pass.png", &error)) << error;
+  auto png = testing::PngImage::Load(dir / "pass.png", &error);
+  ASSERT_TRUE(png) << error;
+  EXPECT_EQ(png->At(40, 30).r, 255);  // red on top where both are
+  EXPECT_EQ(png->At(40, 30).g, 0);
+  EXPECT_EQ(png->At(48, 30).g, 255);  // green where only it is
+  EXPECT_EQ(png->At(5, 5).b, 255);    // the camera's background
+  EXPECT_EQ(png->At(5, 5).r, 0);
+  EXPECT_EQ(png->At(40, 50).r, 255);  // the white line, 2 units below the centre
+  EXPECT_EQ(png->At(40, 50).b, 255);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The real executable, run headless: its options, its exit status and scripted input.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "e2e/game_run.h"
+#include "engine/platform/files.h"
+
+namespace {
+
+using engine::LogLevel;
+using engine::testing::PixelBox;
+using engine::testing::Rgba;
+
+TEST(Executable, HeadlessRunStopsAfterTheFramesAndWritesAScreenshot) {
+  e2e::Game game;
+  auto r = game.Run({.frames = 3, .screenshot = true});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.screenshot) << r.screenshotError << "\n" << r.output;
+  EXPECT_EQ(r.Shot().Width(), 1280);
+  EXPECT_EQ(r.Shot().Height(), 720);
+}
+
+// Pixels of the box whose green stands out: the tick of a toggle that is on.
+int GreenPixels(const e2e::Result& r, const PixelBox& box) {
+  return r.Shot().Count(box, [](Rgba p) { return p.g > p.r + 40 && p.g > p.b + 20; });
+}
+
+TEST(Executable, ScriptedTapReachesTheInterface) {
+  // The gallery's two toggles form a group: the first is on, and a tap on the second turns it
+  // on instead.
+  e2e::Game game;
+  const e2e::Launch gallery{.args = {"--scene", "UiGallery", "--size", "1280x720"},
+                            .frames = 6,
+                            .screenshot = true};
+  auto before = game.Run(gallery);
+  e2e::Launch tapped = gallery;
+  tapped.input = {e2e::Tap(2, 74, 432)};
+  auto after = game.Run(tapped);
+  ASSERT_EQ(before.exitCode, 0) << before.output;
+  ASSERT_EQ(after.exitCode, 0) << after.output;
+  const PixelBox first{52, 336, 96, 380}, second{52, 410, 96, 454};
+  EXPECT_GT(GreenPixels(before, first), 20);
+  EXPECT_EQ(GreenPixels(before, second), 0);
+  EXPECT_EQ(GreenPixels(after, first), 0);
+  EXPECT_GT(GreenPixels(after, second), 20);
+}
+
+TEST(Executable, BadArgumentsAndABadLineOfTheInputScriptAreReported) {
+  e2e::Game game;
+  auto r = game.Run({.args = {"--frames", "lots"}, .frames = std::nullopt});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("--frames"), std::string::npos) << r.output;
+
+  // A line the script cannot use is a warning; the good lines still run (the quit ends it).
+  r = game.Run({.frames = 100,
+                .input = {{e2e::RawLine(R"({"frame": 1, "tap": 5})"), e2e::Quit(2)}}});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Lines(LogLevel::Warning, "[App] Input script line 1").size(), 1u) << r.output;
+  EXPECT_EQ(r.Analytics("scene_exit").size(), 1u) << r.output;
+}
+
+// What the run was asked to do it cannot do: the error line, then a failing status, and no
+// frames run without it.
+TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailure) {
+  e2e::Game game;
+  std::filesystem::create_directories(game.Folder() / "assets");
+  std::filesystem::copy(std::string(NMT_SOURCE_DIR) + "/assets", game.Folder() / "assets",
+                        std::filesystem::copy_options::recursive);
+  const auto scenes = game.Folder() / "assets" / "Scenes";
+  ASSERT_TRUE(engine::files::WriteAll(scenes / "Torn.json", R"({"objects": [)"));
+  ASSERT_TRUE(engine::files::WriteAll(
+      scenes / "Unlisted.json", R"({"objects": [{"name": "Alone"}]})"));
+  const std::string assets = (game.Folder() / "assets").string();
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--assets", assets});
+    return game.Run({.args = args, .frames = 5, .screenshot = true});
+  };
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--scene", "Nowhere"}, "[App] The first scene could not be loaded: 'Nowhere'"},
+      {{"--scene", "Torn"}, "[App] The first scene could not be loaded: 'Torn'"},
+      {{"--scene", "../Scenes/HomeScene"}, "could not be loaded: '../Scenes/HomeScene'"},
+      {{"--input", (game.Folder() / "none.jsonl").string()}, "[App] Input script not readable"},
+      {{"--input", game.Folder().string()}, "[App] Input script not readable"},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.error << "\n" << r.output;
+    ASSERT_FALSE(r.Lines(LogLevel::Error).empty()) << r.output;
+    EXPECT_NE(r.Lines(LogLevel::Error).back().find(c.error), std::string::npos) << r.output;
+    EXPECT_TRUE(r.Analytics("scene_open").empty()) << r.output;
+    EXPECT_FALSE(r.screenshot) << c.error;
+  }
+
+  // A scene file the build list does not name still loads.
+  auto r = run({"--scene", "Unlisted"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  EXPECT_TRUE(r.screenshot) << r.output;
+}
+
+TEST(Executable, TerminationSignalGoesThroughTheQuitPath) {
+  e2e::Game game;
+  e2e::Process p = game.Start({.frames = std::nullopt});
+  ASSERT_TRUE(p.Started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  p.Signal(SIGTERM);
+  auto r = p.Wait();
+  EXPECT_EQ(r.signal, 0) << r.output;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The quit path flushes the preferences file.
+  EXPECT_TRUE(game.ReadData("prefs.json")) << r.output;
+}
+
+}  // namespace
