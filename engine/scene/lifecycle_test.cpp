@@ -291,6 +291,36 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log->Contains("thrower"));
 }
 
+// A method called by name that schedules more calls (so the pending list grows and moves)
+// and then throws.
+class Rescheduler : public Component {
+ public:
+  static inline V* journal = nullptr;
+  void Spread() {
+    for (int i = 0; i < 64; ++i) CallLater("Landed", 0);
+    throw std::runtime_error("spread broke");
+  }
+  void Landed() { journal->push_back("landed"); }
+  static void DescribeMethods(MethodList<Rescheduler>& m) {
+    m.Method("Spread", &Rescheduler::Spread);
+    m.Method("Landed", &Rescheduler::Landed);
+  }
+};
+NMT_REGISTER_COMPONENT_AS(Rescheduler, "LifecycleTestRescheduler");
+
+TEST_F(LifecycleTest, ACallThatSchedulesCallsAndThrowsIsLoggedByNameAndTheNewCallsRun) {
+  Rescheduler::journal = &journal;
+  auto* r = Make("spreader")->AddComponent<Rescheduler>();
+  r->CallLater("Spread", 0);
+  Step(1);
+  EXPECT_EQ(log->Count(LogLevel::Error, "Exception in Spread: spread broke"), 1);
+  EXPECT_TRUE(journal.empty());  // scheduled during the pass: their turn is the next frame
+  Step(1);
+  Rescheduler::journal = nullptr;
+  EXPECT_EQ(journal, V(64, "landed"));
+  EXPECT_FALSE(r->IsCallPending("Spread"));
+}
+
 TEST_F(LifecycleTest, LookupsWalkAncestorsNearestFirstAndDescendantsDepthFirst) {
   Entity* root = Make("root");
   Entity* a = Make("a", root);

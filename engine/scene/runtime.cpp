@@ -200,11 +200,13 @@ void Runtime::Impl::RunCalls() {
       call.due += call.interval;
     else
       call.cancelled = true;
+    // The call may add calls (and so move the vector): take what it and its error log need
+    // first, and touch `call` no more.
     Component* owner = call.owner;
     const MethodInfo* info = call.info;
     const ComponentType* type = call.type;
-    // The call may add calls (and so move the vector): take what it needs first.
-    Guard(owner, call.method, [&] { type->Invoke(*info, *owner); });
+    const std::string method = call.method;
+    Guard(owner, method, [&] { type->Invoke(*info, *owner); });
   }
   std::erase_if(calls, [](const PendingCall& c) { return c.cancelled; });
 }
