@@ -1,4 +1,5 @@
-// The default sound device through OpenAL: one OpenAL source per voice, one buffer per clip.
+// The default sound device through OpenAL: one OpenAL source per voice, one buffer per short
+// clip, a few queued buffers per voice of a streamed one.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SDL.h>
@@ -6,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -29,7 +32,7 @@ class OpenAlBackend : public AudioBackend {
     _canTellDisconnect = alcIsExtensionPresent(_device, "ALC_EXT_disconnect") == ALC_TRUE;
   }
   ~OpenAlBackend() override {
-    for (auto& [id, v] : _voices) alDeleteSources(1, &v.source);
+    for (auto& [id, v] : _voices) Release(v);
     for (auto& [clip, b] : _buffers) alDeleteBuffers(1, &b.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(_context);
@@ -40,26 +43,40 @@ class OpenAlBackend : public AudioBackend {
 
   std::uint32_t Start(const VoiceStart& voice) override {
     if (!voice.clip) return 0;
-    ALuint buffer = BufferOf(voice.clip);
-    if (!buffer) return 0;
+    Voice v{0, voice.clip, nullptr};
+    ALuint buffer = 0;
+    if (voice.clip->Streams()) {
+      if (voice.clip->SampleRate() <= 0) return 0;
+      v.stream = std::make_unique<Stream>(voice.clip, voice.info.loop);
+    } else if (!(buffer = BufferOf(voice.clip))) {
+      return 0;
+    }
     alGetError();
-    ALuint source = 0;
-    alGenSources(1, &source);
+    alGenSources(1, &v.source);
     if (alGetError() != AL_NO_ERROR) return 0;
     // Sounds are not placed in space: the source sits on the listener.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0, 0, 0);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(source, AL_LOOPING, voice.info.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source, AL_GAIN, UsableGain(voice.info.gain));
-    alSourcef(source, AL_PITCH, UsablePitch(voice.info.pitch));
-    alSourcePlay(source);
+    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(v.source, AL_POSITION, 0, 0, 0);
+    if (v.stream) {
+      // A stream loops by reading its clip again, not by replaying one buffer.
+      alSourcei(v.source, AL_LOOPING, AL_FALSE);
+      if (!v.stream->Start(v.source)) {
+        Release(v);
+        return 0;
+      }
+    } else {
+      alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+      alSourcei(v.source, AL_LOOPING, voice.info.loop ? AL_TRUE : AL_FALSE);
+    }
+    alSourcef(v.source, AL_GAIN, UsableGain(voice.info.gain));
+    alSourcef(v.source, AL_PITCH, UsablePitch(voice.info.pitch));
+    alSourcePlay(v.source);
     if (alGetError() != AL_NO_ERROR) {
-      alDeleteSources(1, &source);
+      Release(v);
       return 0;
     }
     std::uint32_t id = ++_next;
-    _voices[id] = Voice{source, voice.clip};
+    _voices.emplace(id, std::move(v));
     return id;
   }
 
@@ -76,8 +93,7 @@ class OpenAlBackend : public AudioBackend {
   void Stop(std::uint32_t voice) override {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return;
-    alSourceStop(it->second.source);
-    alDeleteSources(1, &it->second.source);
+    Release(it->second);
     _voices.erase(it);
   }
 
@@ -92,6 +108,8 @@ class OpenAlBackend : public AudioBackend {
   void SetListenerGain(float gain) override { alListenerf(AL_GAIN, UsableGain(gain)); }
 
   bool Update(float) override {
+    for (auto& [id, v] : _voices)
+      if (v.stream) v.stream->Refill(v.source);
     // Buffers of clips that nobody holds any more (voices keep theirs alive while they play).
     for (auto it = _buffers.begin(); it != _buffers.end();) {
       if (it->second.clip.expired()) {
@@ -108,10 +126,83 @@ class OpenAlBackend : public AudioBackend {
   }
 
  private:
+  // A long clip decoded while it plays: a few buffers of a quarter second each stay queued on
+  // the source, and each frame the ones it has played are filled with what follows.
+  class Stream {
+   public:
+    static constexpr int kQueued = 4;
+
+    Stream(std::shared_ptr<const Sound> clip, bool loop)
+        : _reader(std::move(clip), loop),
+          _blockFrames(static_cast<std::size_t>(std::max(1024, _reader.Clip().SampleRate() / 4))),
+          _block(_blockFrames * static_cast<std::size_t>(_reader.Clip().Channels())) {}
+    ~Stream() { alDeleteBuffers(kQueued, _buffers); }
+
+    // Makes the buffers and queues the clip's first blocks; false when OpenAL refuses.
+    bool Start(ALuint source) {
+      alGenBuffers(kQueued, _buffers);
+      if (alGetError() != AL_NO_ERROR) {
+        std::fill(std::begin(_buffers), std::end(_buffers), 0);
+        return false;
+      }
+      for (ALuint buffer : _buffers)
+        if (!Queue(source, buffer)) break;
+      return alGetError() == AL_NO_ERROR;
+    }
+
+    void Refill(ALuint source) {
+      ALint played = 0;
+      alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
+      for (; played > 0; --played) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        Queue(source, buffer);
+      }
+      // A long stall can let the source play out its queue before the next block arrives.
+      ALint queued = 0;
+      ALint state = AL_STOPPED;
+      alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (queued > 0 && state == AL_STOPPED) alSourcePlay(source);
+    }
+
+   private:
+    // The next block into `buffer` onto the source's queue; false once the clip has ended.
+    bool Queue(ALuint source, ALuint buffer) {
+      std::size_t frames = _reader.Read(_block.data(), _blockFrames);
+      if (frames == 0) return false;
+      const Sound& clip = _reader.Clip();
+      alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                   _block.data(),
+                   static_cast<ALsizei>(frames * static_cast<std::size_t>(clip.Channels()) *
+                                        sizeof(std::int16_t)),
+                   clip.SampleRate());
+      alSourceQueueBuffers(source, 1, &buffer);
+      return true;
+    }
+
+    SoundStream _reader;
+    std::size_t _blockFrames;
+    std::vector<std::int16_t> _block;
+    ALuint _buffers[kQueued] = {};
+  };
+
   struct Voice {
     ALuint source = 0;
     std::shared_ptr<const Sound> clip;
+    std::unique_ptr<Stream> stream;  // long clips only
   };
+
+  // Stops the voice's source and frees it; a stream's buffers go once the source lets them go.
+  static void Release(Voice& v) {
+    if (v.source) {
+      alSourceStop(v.source);
+      alSourcei(v.source, AL_BUFFER, 0);
+      alDeleteSources(1, &v.source);
+      v.source = 0;
+    }
+    v.stream.reset();
+  }
   struct Buffer {
     std::weak_ptr<const Sound> clip;
     ALuint buffer = 0;

@@ -9,9 +9,10 @@ namespace engine {
 
 namespace {
 
-// libsndfile reads the file straight from the bytes the asset loader already holds.
+// libsndfile reads the file from bytes in memory: those the asset loader read, kept by a
+// streamed clip for as long as it lives.
 struct MemoryFile {
-  const std::string* bytes = nullptr;
+  std::shared_ptr<const std::string> bytes;
   sf_count_t position = 0;
 };
 
@@ -40,72 +41,183 @@ sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
+
+// Header counts beyond this are not believed (a decoder that cannot tell the length).
+constexpr sf_count_t kMostFrames = sf_count_t{1} << 31;
+
 }  // namespace
+
+// One libsndfile decoder over a file in memory; mixes files of more than two channels down to
+// one as it reads.
+class SoundStream::Decoder {
+ public:
+  static std::unique_ptr<Decoder> Open(std::shared_ptr<const std::string> bytes,
+                                       std::string* error) {
+    std::unique_ptr<Decoder> d(new Decoder);
+    d->_memory.bytes = std::move(bytes);
+    SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+    d->_file = sf_open_virtual(&io, SFM_READ, &d->_info, &d->_memory);
+    if (!d->_file) {
+      if (error) *error = std::string("not a readable sound: ") + sf_strerror(nullptr);
+      return nullptr;
+    }
+    if (d->_info.channels <= 0 || d->_info.samplerate <= 0 || d->_info.frames < 0) {
+      if (error) *error = "sound has no channels or no sample rate";
+      return nullptr;
+    }
+    return d;
+  }
+  ~Decoder() {
+    if (_file) sf_close(_file);
+  }
+
+  const SF_INFO& Info() const { return _info; }
+  int Channels() const { return _info.channels > 2 ? 1 : _info.channels; }
+  bool Damaged() const { return sf_error(_file) != SF_ERR_NO_ERROR; }
+  std::string Problem() const { return sf_strerror(_file); }
+  bool Rewind() { return sf_seek(_file, 0, SEEK_SET) == 0; }
+
+  std::size_t Read(std::int16_t* out, std::size_t frames) {
+    const int channels = _info.channels;
+    if (channels <= 2) {
+      sf_count_t got = sf_readf_short(_file, out, static_cast<sf_count_t>(frames));
+      return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    _wide.resize(frames * static_cast<std::size_t>(channels));
+    sf_count_t got = sf_readf_short(_file, _wide.data(), static_cast<sf_count_t>(frames));
+    if (got <= 0) return 0;
+    for (std::size_t frame = 0; frame < static_cast<std::size_t>(got); ++frame) {
+      long sum = 0;
+      for (int c = 0; c < channels; ++c) sum += _wide[frame * channels + c];
+      out[frame] = static_cast<std::int16_t>(sum / channels);
+    }
+    return static_cast<std::size_t>(got);
+  }
+
+ private:
+  Decoder() = default;
+  MemoryFile _memory;
+  SF_INFO _info{};
+  SNDFILE* _file = nullptr;
+  std::vector<std::int16_t> _wide;  // a block of a file wider than stereo
+};
 
 Sound::Sound(std::string name, int sampleRate, int channels,
              std::vector<std::int16_t> samples)
     : _name(std::move(name)),
       _sampleRate(sampleRate),
       _channels(channels),
+      _frames(channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0),
       _samples(std::move(samples)) {}
 
-std::int64_t Sound::Frames() const {
-  return _channels > 0 ? static_cast<std::int64_t>(_samples.size()) / _channels : 0;
-}
-
 double Sound::LengthSeconds() const {
-  return _sampleRate > 0 ? static_cast<double>(Frames()) / _sampleRate : 0.0;
+  return _sampleRate > 0 ? static_cast<double>(_frames) / _sampleRate : 0.0;
 }
 
 std::vector<std::string> Sound::AssetExtensions() { return {".wav", ".ogg", ".flac"}; }
 
 std::shared_ptr<Sound> Sound::LoadAsset(const AssetFile& file, std::string* error) {
-  return Decode(file.path, file.bytes, error);
+  return Load(file.path, file.bytes, Mode::ByLength, error);
 }
 
 std::shared_ptr<Sound> Sound::Decode(const std::string& name, const std::string& bytes,
                                      std::string* error) {
-  auto fail = [&](std::string reason) -> std::shared_ptr<Sound> {
-    if (error) *error = std::move(reason);
-    return nullptr;
-  };
-  MemoryFile memory{&bytes, 0};
-  SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
-  SF_INFO info{};
-  SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &memory);
-  if (!sf) return fail(std::string("not a readable sound: ") + sf_strerror(nullptr));
-  struct Closer {
-    SNDFILE* f;
-    ~Closer() { sf_close(f); }
-  } closer{sf};
+  return Load(name, bytes, Mode::Whole, error);
+}
 
-  if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0)
-    return fail("sound has no channels or no sample rate");
+std::shared_ptr<Sound> Sound::OpenStreamed(const std::string& name, std::string bytes,
+                                           std::string* error) {
+  return Load(name, std::move(bytes), Mode::Streamed, error);
+}
+
+std::shared_ptr<Sound> Sound::Load(const std::string& name, std::string bytes, Mode mode,
+                                   std::string* error) {
+  auto encoded = std::make_shared<const std::string>(std::move(bytes));
+  auto decoder = SoundStream::Decoder::Open(encoded, error);
+  if (!decoder) return nullptr;
+  const SF_INFO& info = decoder->Info();
+  std::shared_ptr<Sound> clip(new Sound);
+  clip->_name = name;
+  clip->_sampleRate = info.samplerate;
+  clip->_channels = decoder->Channels();
+
+  const bool lengthKnown = info.frames > 0 && info.frames < kMostFrames;
+  const bool stream =
+      lengthKnown && (mode == Mode::Streamed ||
+                      (mode == Mode::ByLength &&
+                       static_cast<double>(info.frames) > kStreamLongerThan * info.samplerate));
+  if (stream) {
+    clip->_frames = info.frames;
+    clip->_encoded = std::move(encoded);
+    return clip;
+  }
+
   // Decoders of compressed formats may report an unknown length; read in blocks until the end.
-  const int channels = info.channels;
-  std::vector<std::int16_t> interleaved;
-  if (info.frames > 0 && info.frames < (sf_count_t{1} << 31))
-    interleaved.reserve(static_cast<std::size_t>(info.frames * channels));
-  std::vector<std::int16_t> block(static_cast<std::size_t>(4096 * channels));
+  constexpr std::size_t kBlock = 4096;
+  const auto channels = static_cast<std::size_t>(clip->_channels);
+  std::vector<std::int16_t>& samples = clip->_samples;
+  if (lengthKnown) samples.reserve(static_cast<std::size_t>(info.frames) * channels);
   for (;;) {
-    sf_count_t got = sf_readf_short(sf, block.data(), 4096);
-    if (got <= 0) break;
-    interleaved.insert(interleaved.end(), block.begin(), block.begin() + got * channels);
+    std::size_t at = samples.size();
+    samples.resize(at + kBlock * channels);
+    std::size_t got = decoder->Read(samples.data() + at, kBlock);
+    samples.resize(at + got * channels);
+    if (got == 0) break;
   }
-  if (sf_error(sf) != SF_ERR_NO_ERROR)
-    return fail(std::string("sound is damaged: ") + sf_strerror(sf));
-
-  if (channels <= 2)
-    return std::make_shared<Sound>(name, info.samplerate, channels, std::move(interleaved));
-
-  // Playback takes mono or stereo; anything wider is mixed down to one channel.
-  std::vector<std::int16_t> mono(interleaved.size() / static_cast<std::size_t>(channels));
-  for (std::size_t frame = 0; frame < mono.size(); ++frame) {
-    long sum = 0;
-    for (int c = 0; c < channels; ++c) sum += interleaved[frame * channels + c];
-    mono[frame] = static_cast<std::int16_t>(sum / channels);
+  if (decoder->Damaged()) {
+    if (error) *error = "sound is damaged: " + decoder->Problem();
+    return nullptr;
   }
-  return std::make_shared<Sound>(name, info.samplerate, 1, std::move(mono));
+  clip->_frames = static_cast<std::int64_t>(samples.size() / channels);
+  return clip;
+}
+
+SoundStream::SoundStream(std::shared_ptr<const Sound> clip, bool loop)
+    : _clip(std::move(clip)), _loop(loop) {
+  if (_clip->Streams()) {
+    _decoder = Decoder::Open(_clip->_encoded, nullptr);
+    _ended = !_decoder;
+  }
+}
+
+SoundStream::~SoundStream() = default;
+
+std::size_t SoundStream::ReadOnce(std::int16_t* out, std::size_t frames) {
+  if (_decoder) return _decoder->Read(out, frames);
+  const auto channels = static_cast<std::size_t>(std::max(1, _clip->Channels()));
+  const std::size_t total = _clip->Samples().size() / channels;
+  const std::size_t n = std::min(frames, total - std::min(total, _position));
+  std::copy_n(_clip->Samples().begin() + static_cast<std::ptrdiff_t>(_position * channels),
+              n * channels, out);
+  _position += n;
+  return n;
+}
+
+bool SoundStream::Rewind() {
+  _position = 0;
+  if (!_decoder || _decoder->Rewind()) return true;
+  _decoder = Decoder::Open(_clip->_encoded, nullptr);  // a decoder that cannot seek starts anew
+  return _decoder != nullptr;
+}
+
+std::size_t SoundStream::Read(std::int16_t* out, std::size_t frames) {
+  const auto channels = static_cast<std::size_t>(std::max(1, _clip->Channels()));
+  std::size_t done = 0;
+  bool freshStart = false;  // nothing read since the last rewind: an empty clip ends the loop
+  while (done < frames && !_ended) {
+    std::size_t got = ReadOnce(out + done * channels, frames - done);
+    done += got;
+    if (got > 0) {
+      freshStart = false;
+      continue;
+    }
+    if (!_loop || freshStart || (_decoder && _decoder->Damaged()) || !Rewind()) {
+      _ended = true;
+    } else {
+      freshStart = true;
+    }
+  }
+  return done;
 }
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
@@ -19,6 +21,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // Writes a sine tone with libsndfile and returns the file's bytes.
 std::string WriteTone(const fs::path& path, int format, int channels, int rate, int frames) {
@@ -98,6 +101,9 @@ TEST_F(SoundTest, RefusesWhatIsNotASound) {
     std::string error;
     EXPECT_EQ(Sound::Decode(name, bytes, &error), nullptr);
     EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(Sound::OpenStreamed(name, bytes, &error), nullptr);
+    EXPECT_FALSE(error.empty());
   }
 }
 
@@ -137,6 +143,73 @@ TEST(AudioDevice, MissingDeviceFallsBackToRecordingWithOneWarning) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Long clips keep their file and decode as they play; what a stream reads, block by block, is
+// exactly what decoding the whole file gives, and a looping stream starts over seamlessly.
+TEST_F(SoundTest, LongClipsStreamTheSamplesAWholeDecodeGives) {
+  struct Case {
+    const char* file;
+    int format;
+    int channels;
+  };
+  const Case cases[] = {
+      {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},
+      {"lossless.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1},
+      {"wide.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4},  // mixed down to mono block by block
+  };
+  const int rate = 8000;
+  const int frames = static_cast<int>(rate * (Sound::kStreamLongerThan + 1));
+  Assets::SetRoot(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Assets::ClearCache();
+    std::string bytes = WriteTone(dir / c.file, c.format, c.channels, rate, frames);
+    auto whole = Sound::Decode(c.file, bytes, nullptr);
+    ASSERT_NE(whole, nullptr);
+    std::string path = fs::path(c.file).stem().string();
+    auto clip = Assets::Load<Sound>(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->Streams());
+    EXPECT_TRUE(clip->Samples().empty());
+    EXPECT_EQ(clip->Frames(), frames);
+    EXPECT_EQ(clip->Channels(), whole->Channels());
+    EXPECT_EQ(clip->SampleRate(), rate);
+
+    const auto ch = static_cast<std::size_t>(clip->Channels());
+    const std::vector<std::int16_t>& expected = whole->Samples();
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(frames) * ch);
+    auto readAll = [&](SoundStream& stream, std::size_t block, std::size_t most) {
+      std::vector<std::int16_t> out;
+      std::vector<std::int16_t> buffer(block * ch);
+      while (out.size() < most * ch) {
+        std::size_t got = stream.Read(buffer.data(), block);
+        out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<long>(got * ch));
+        if (got < block) break;
+      }
+      return out;
+    };
+    // Plays through once and stops: the last block is short, then nothing more.
+    SoundStream once(clip, false);
+    EXPECT_EQ(readAll(once, 1000, 10 * frames), expected);
+    std::int16_t spare[8];
+    EXPECT_EQ(once.Read(spare, 1), 0u);
+    // Loops: two and a half lengths are the clip twice and its first half.
+    SoundStream looped(clip, true);
+    auto loops = readAll(looped, 777, frames * 5 / 2);
+    std::vector<std::int16_t> twice = expected;
+    twice.insert(twice.end(), expected.begin(), expected.end());
+    twice.insert(twice.end(), expected.begin(), expected.begin() + (frames / 2) * ch);
+    loops.resize(std::min(loops.size(), twice.size()));
+    EXPECT_EQ(loops, twice);
+  }
+  // A short clip is decoded whole when it loads.
+  WriteTone(dir / "short.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, rate);
+  auto shortClip = Assets::Load<Sound>("short");
+  ASSERT_NE(shortClip, nullptr);
+  EXPECT_FALSE(shortClip->Streams());
+  EXPECT_EQ(shortClip->Samples().size(), static_cast<std::size_t>(rate));
+  Assets::ClearCache();
+}
+
 // A named sound device that does not exist fails as a machine without a sound card does, down
 // in the ALSA library, whose lines and OpenAL's own must not reach standard error.
 TEST_F(SoundTest, MissingCardLeavesOnlyTheWarningOnStderr) {
@@ -153,6 +226,53 @@ TEST_F(SoundTest, MissingCardLeavesOnlyTheWarningOnStderr) {
       },
       ::testing::ExitedWithCode(0),
       ::testing::MatchesRegex("WARN  \\[Audio\\] No sound: [^\n]*; sounds are not heard\n"));
+}
+
+// A streamed clip on OpenAL's silent driver, at the highest pitch so that seconds pass
+// quickly: played once it ends; looping it outlasts its length until stopped.
+TEST(AudioDevice, StreamedClipPlaysThroughLoopsAndStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        Log::SetStderrEnabled(false);
+        const int rate = 8000;
+        const int frames = static_cast<int>(rate * (Sound::kStreamLongerThan + 1));
+        const fs::path file =
+            fs::temp_directory_path() / ("nmt-stream-" + std::to_string(::getpid()) + ".ogg");
+        std::string bytes = WriteTone(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, frames);
+        fs::remove(file);
+        std::shared_ptr<const Sound> clip = Sound::OpenStreamed("Sounds/long", bytes, nullptr);
+        Audio::Start(false);
+        if (!clip || !Audio::UsesDevice()) std::_Exit(2);
+        auto* once = Runtime::Get().CreateEntity("Once")->AddComponent<Speaker>();
+        auto* looped = Runtime::Get().CreateEntity("Looped")->AddComponent<Speaker>();
+        for (Speaker* s : {once, looped}) {
+          s->clip = clip;
+          s->pitch = 16;
+          s->loop = s == looped;
+          s->Play();
+        }
+        // 6 s of sound at 16 times its speed: well under a second of the device's time.
+        const auto start = std::chrono::steady_clock::now();
+        while (once->IsPlaying() && std::chrono::steady_clock::now() - start < 10s) {
+          Runtime::Get().StepFrame(1.0f / 60);
+          std::this_thread::sleep_for(5ms);
+        }
+        const auto played = std::chrono::steady_clock::now() - start;
+        bool ok = !once->IsPlaying() && played > 200ms && looped->IsPlaying();
+        for (int i = 0; ok && i < 20; ++i) {  // and on past the end, more than once
+          Runtime::Get().StepFrame(1.0f / 60);
+          std::this_thread::sleep_for(20ms);
+          ok = looped->IsPlaying();
+        }
+        looped->Stop();
+        Runtime::Get().StepFrame(1.0f / 60);
+        ok = ok && !looped->IsPlaying();
+        Audio::Shutdown();
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), ::testing::IsEmpty());
 }
 
 // OpenAL's own silent driver stands in for a sound card, so the device path runs here too.
