@@ -56,6 +56,8 @@ bool FieldStartsAt(std::string_view text) {
   return i > 0 && i < text.size() && text[i] == '=';
 }
 
+fs::path SourceAssets() { return fs::path(NMT_SOURCE_DIR) / "assets"; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- the --input script
@@ -220,6 +222,14 @@ std::optional<std::string> Game::ReadData(std::string_view name) const {
   return engine::files::ReadAll(_data / name);
 }
 
+const fs::path& Game::OwnAssets() {
+  if (_assets.empty()) {
+    _assets = _folder / "assets";
+    fs::copy(SourceAssets(), _assets, fs::copy_options::recursive);
+  }
+  return _assets;
+}
+
 fs::path Game::RunFile(int run, std::string_view suffix) const {
   return _folder / ("run" + std::to_string(run) + std::string(suffix));
 }
@@ -229,7 +239,7 @@ Result Game::Run(const Launch& launch) { return Start(launch).Wait(); }
 Process Game::Start(const Launch& launch) {
   const int run = ++_runs;
   std::vector<std::string> args{NMT_GAME_EXE, "--headless", "--data-dir", _data.string(),
-                                "--assets", std::string(NMT_SOURCE_DIR) + "/assets"};
+                                "--assets", (_assets.empty() ? SourceAssets() : _assets).string()};
   if (launch.frames) args.insert(args.end(), {"--frames", std::to_string(*launch.frames)});
   if (launch.seed) args.insert(args.end(), {"--seed", std::to_string(*launch.seed)});
   Process p;

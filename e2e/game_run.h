@@ -13,9 +13,12 @@
 //   r.Level("Level1");                                // the save's record of a level
 //   r.Shot().At(74, 432);  r.Shot().Average({52, 336, 96, 380});
 //
-// Every run gets --headless, --data-dir (the game's folder), --assets (the source tree's),
-// --frames and --seed (Launch's, unless left out), then Launch::args. Each run of a Game
-// keeps its own output, script and screenshot; the data folder carries over from run to run.
+// Every run gets --headless, --data-dir (the game's folder), --assets (the source tree's, or
+// OwnAssets()),
+// --frames and --seed (Launch's, unless left out), then Launch::args, where an option given
+// again wins (e.g. "--assets" of a copied tree). Each run of a Game keeps its own output,
+// script and screenshot; the data folder carries over from run to run. Exit statuses: 0 a
+// run that went as asked, 1 one that could not (its error line says why), 2 bad arguments.
 // A module whose tests use the kit names it and NEEDS_GAME:
 //   nmt_module(game_core_e2e DEPS e2e game_core NEEDS_GAME)
 #include <sys/types.h>
@@ -138,6 +141,9 @@ class Game {
   // A file of the data folder, before a run or after one.
   void WriteData(std::string_view name, std::string_view text) const;
   std::optional<std::string> ReadData(std::string_view name) const;
+  // A copy of the source tree's assets in the game's folder, made on the first call, that
+  // this game's later runs use: for tests that add or break content files.
+  const fs::path& OwnAssets();
 
   Result Run(const Launch& launch = {});
   Process Start(const Launch& launch = {});
@@ -147,6 +153,7 @@ class Game {
 
   engine::testing::TempDir _folder;
   fs::path _data;
+  fs::path _assets;
   int _runs = 0;
 };
 

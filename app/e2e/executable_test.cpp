@@ -68,16 +68,11 @@ TEST(Executable, BadArgumentsAndABadLineOfTheInputScriptAreReported) {
 // frames run without it.
 TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailure) {
   e2e::Game game;
-  std::filesystem::create_directories(game.Folder() / "assets");
-  std::filesystem::copy(std::string(NMT_SOURCE_DIR) + "/assets", game.Folder() / "assets",
-                        std::filesystem::copy_options::recursive);
-  const auto scenes = game.Folder() / "assets" / "Scenes";
+  const auto scenes = game.OwnAssets() / "Scenes";
   ASSERT_TRUE(engine::files::WriteAll(scenes / "Torn.json", R"({"objects": [)"));
   ASSERT_TRUE(engine::files::WriteAll(
       scenes / "Unlisted.json", R"({"objects": [{"name": "Alone"}]})"));
-  const std::string assets = (game.Folder() / "assets").string();
   auto run = [&](std::vector<std::string> args) {
-    args.insert(args.end(), {"--assets", assets});
     return game.Run({.args = args, .frames = 5, .screenshot = true});
   };
 
