@@ -8,6 +8,7 @@
 #include "engine/render/draw_passes.h"
 #include "engine/render/painter.h"
 #include "engine/render/screen_view.h"
+#include "engine/scene/live_set.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas_group.h"
@@ -22,20 +23,13 @@ namespace engine {
 NMT_REGISTER_COMPONENT(Canvas);
 
 namespace {
-// Handles, so that an entry whose component is gone reads as empty.
-std::vector<Handle<Canvas>>& EnabledCanvases() {
-  static std::vector<Handle<Canvas>> canvases;
-  std::erase_if(canvases, [](const Handle<Canvas>& h) { return !h; });
-  return canvases;
-}
-
-// Layout before the draw, and the UI's draw pass; installed with the first canvas.
-void InstallFrameHooks() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  Runtime::Get().AddPhaseHook(FramePhase::BeforeDraw, [] { Canvas::UpdateAll(); });
-  DrawPasses::Add(DrawPasses::kUi, "UI", [](Painter& p) { Canvas::DrawAll(p); });
+LiveSet<Canvas>& EnabledCanvases() {
+  static auto* canvases = new LiveSet<Canvas>([] {
+    // Layout before the draw, and the UI's draw pass.
+    Runtime::Get().AddPhaseHook(FramePhase::BeforeDraw, [] { Canvas::UpdateAll(); });
+    DrawPasses::Add(DrawPasses::kUi, "UI", [](Painter& p) { Canvas::DrawAll(p); });
+  });
+  return *canvases;
 }
 
 void DrawTree(Entity& e, Painter& painter, float alpha) {
@@ -72,13 +66,12 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
-  InstallFrameHooks();
-  EnabledCanvases().emplace_back(this);
+  EnabledCanvases().Add(this);
   if (IsRootCanvas()) Place();
 }
 
 void Canvas::OnDisable() {
-  std::erase_if(EnabledCanvases(), [this](const Handle<Canvas>& h) { return h.Get() == this; });
+  EnabledCanvases().Remove(this);
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -153,8 +146,9 @@ void Canvas::Place() {
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
   std::vector<Canvas*> roots;
-  for (auto& h : EnabledCanvases())
-    if (Canvas* c = h.Get(); c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+  EnabledCanvases().ForEach([&](Canvas& c) {
+    if (c.IsActiveAndEnabled() && c.IsRootCanvas()) roots.push_back(&c);
+  });
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     bool aOverlay = a->View() == nullptr, bOverlay = b->View() == nullptr;
     if (aOverlay != bOverlay) return !aOverlay;  // camera canvases first, under the overlays

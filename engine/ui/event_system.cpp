@@ -6,6 +6,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/scene/entity.h"
+#include "engine/scene/live_set.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas.h"
@@ -16,20 +17,13 @@ namespace engine {
 NMT_REGISTER_COMPONENT(UiEventSystem);
 
 namespace {
-// Handles, so that an entry whose component is gone reads as empty.
-std::vector<Handle<UiEventSystem>>& Systems() {
-  static std::vector<Handle<UiEventSystem>> systems;
-  std::erase_if(systems, [](const Handle<UiEventSystem>& h) { return !h; });
-  return systems;
-}
-
-void InstallInputHook() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  Runtime::Get().AddPhaseHook(FramePhase::Input, [] {
-    if (UiEventSystem* s = UiEventSystem::Current()) s->Process();
+LiveSet<UiEventSystem>& Systems() {
+  static auto* systems = new LiveSet<UiEventSystem>([] {
+    Runtime::Get().AddPhaseHook(FramePhase::Input, [] {
+      if (UiEventSystem* s = UiEventSystem::Current()) s->Process();
+    });
   });
+  return *systems;
 }
 
 // The handlers of one kind on one object, each called; an exception is logged and the
@@ -87,19 +81,20 @@ void UiEventSystem::DescribeFields(FieldList<UiEventSystem>& f) {
 }
 
 UiEventSystem* UiEventSystem::Current() {
-  auto& s = Systems();
-  for (auto it = s.rbegin(); it != s.rend(); ++it)
-    if (it->Get()->IsActiveAndEnabled()) return it->Get();
-  return nullptr;
+  // The one enabled last.
+  UiEventSystem* current = nullptr;
+  Systems().ForEach([&](UiEventSystem& s) {
+    if (s.IsActiveAndEnabled()) current = &s;
+  });
+  return current;
 }
 
 void UiEventSystem::OnEnable() {
-  InstallInputHook();
-  Systems().emplace_back(this);
+  Systems().Add(this);
 }
 
 void UiEventSystem::OnDisable() {
-  std::erase_if(Systems(), [this](const Handle<UiEventSystem>& h) { return h.Get() == this; });
+  Systems().Remove(this);
   _pointers.clear();
 }
 

@@ -16,11 +16,9 @@ NMT_REGISTER_COMPONENT(GridLayoutGroup);
 NMT_REGISTER_COMPONENT(SizeFitter);
 
 namespace {
-// Handles, so that an entry whose component is gone reads as empty.
-std::vector<Handle<LayoutGroup>>& Groups() {
-  static std::vector<Handle<LayoutGroup>> groups;
-  std::erase_if(groups, [](const Handle<LayoutGroup>& h) { return !h; });
-  return groups;
+LiveSet<LayoutGroup>& Groups() {
+  static auto* groups = new LiveSet<LayoutGroup>();
+  return *groups;
 }
 int Index(Axis a) { return static_cast<int>(a); }
 float Along(Vec2 v, Axis a) { return a == Axis::Horizontal ? v.x : v.y; }
@@ -33,11 +31,7 @@ void Padding::DescribeFields(FieldList<Padding>& f) {
       .Field("bottom", &Padding::bottom);
 }
 
-std::vector<LayoutGroup*> LayoutGroup::EnabledGroups() {
-  std::vector<LayoutGroup*> out;
-  for (auto& h : Groups()) out.push_back(h.Get());
-  return out;
-}
+const LiveSet<LayoutGroup>& LayoutGroup::Enabled() { return Groups(); }
 
 UiRect* LayoutGroup::GetRect() const { return GetComponent<UiRect>(); }
 
@@ -46,12 +40,12 @@ void LayoutGroup::MarkForRebuild() {
 }
 
 void LayoutGroup::OnEnable() {
-  Groups().emplace_back(this);
+  Groups().Add(this);
   MarkForRebuild();
 }
 
 void LayoutGroup::OnDisable() {
-  std::erase_if(Groups(), [this](const Handle<LayoutGroup>& h) { return h.Get() == this; });
+  Groups().Remove(this);
   _seen.clear();
   MarkForRebuild();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/live_set.h"
 #include "engine/serial/fields.h"
 #include "engine/ui/alignment.h"
 #include "engine/ui/layout.h"
@@ -41,7 +42,7 @@ class LayoutGroup : public Component, public LayoutSource, public LayoutControll
   void MarkForRebuild();
   // True when the children taking part differ from those of the last rebuild.
   bool ChildrenChanged() const;
-  static std::vector<LayoutGroup*> EnabledGroups();
+  static const LiveSet<LayoutGroup>& Enabled();
 
  protected:
   void OnEnable() override;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/scene/handle.h"
+#include "engine/scene/live_set.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
 
@@ -13,9 +13,10 @@ namespace engine {
 namespace {
 int gRebuilding = 0;  // sizes set by a rebuild do not mark it again
 
-std::vector<Handle<UiRect>>& Marked() {
-  static std::vector<Handle<UiRect>> marked;
-  return marked;
+// The roots of layouts to rebuild before the next draw.
+LiveSet<UiRect>& Marked() {
+  static auto* marked = new LiveSet<UiRect>();
+  return *marked;
 }
 
 bool HasGroup(const Entity& e) {
@@ -86,16 +87,11 @@ void LayoutRebuilder::MarkForRebuild(UiRect* rect) {
        parent = parent->ParentRect())
     root = parent;
   if (root == rect && !HasController(rect->GetEntity())) return;
-  auto& marked = Marked();
-  for (auto& h : marked)
-    if (h.Get() == root) return;
-  marked.emplace_back(root);
+  Marked().Add(root);
 }
 
 bool LayoutRebuilder::IsMarked(const UiRect* rect) {
-  for (auto& h : Marked())
-    if (h.Get() == rect) return true;
-  return false;
+  return Marked().Contains(rect);
 }
 
 void LayoutRebuilder::ForceRebuild(UiRect* root) {
@@ -111,13 +107,14 @@ void LayoutRebuilder::ForceRebuild(UiRect* root) {
 
 void LayoutRebuilder::RebuildMarked() {
   // Groups whose children came, went or were switched on or off since their last rebuild.
-  for (LayoutGroup* g : LayoutGroup::EnabledGroups())
-    if (g->ChildrenChanged()) g->MarkForRebuild();
-  std::vector<Handle<UiRect>> roots;
-  roots.swap(Marked());
+  LayoutGroup::Enabled().ForEach([](LayoutGroup& g) {
+    if (g.ChildrenChanged()) g.MarkForRebuild();
+  });
   std::vector<UiRect*> live;
-  for (auto& h : roots)
-    if (UiRect* r = h.Get(); r && r->GetEntity().ActiveInHierarchy()) live.push_back(r);
+  Marked().ForEach([&](UiRect& r) {
+    if (r.GetEntity().ActiveInHierarchy()) live.push_back(&r);
+  });
+  Marked().Clear();
   // Outer layouts first: an inner one may be a child that the outer one sizes.
   std::stable_sort(live.begin(), live.end(), [](UiRect* a, UiRect* b) {
     return Depth(a->GetEntity()) < Depth(b->GetEntity());

@@ -1,12 +1,12 @@
 #include "engine/world/camera.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/input.h"
 #include "engine/render/display.h"
 #include "engine/scene/codecs.h"
 #include "engine/scene/entity.h"
+#include "engine/scene/live_set.h"
 #include "engine/scene/registry.h"
 #include "engine/world/drawable.h"
 
@@ -20,29 +20,21 @@ void Camera::DescribeFields(FieldList<Camera>& f) {
       .Field("backgroundColor", &Camera::backgroundColor);
 }
 
-std::vector<Camera*>& Camera::Registry() {
-  static auto* cameras = new std::vector<Camera*>();  // never freed: cameras may outlive statics
+namespace {
+LiveSet<Camera>& Cameras() {
+  static auto* cameras = new LiveSet<Camera>([] { WorldDrawing::EnsurePass(); });
   return *cameras;
 }
+}  // namespace
 
-Camera::~Camera() { OnDisable(); }
+const LiveSet<Camera>& Camera::AllEnabled() { return Cameras(); }
 
-const std::vector<Camera*>& Camera::AllEnabled() { return Registry(); }
-
-void Camera::OnEnable() {
-  WorldDrawing::EnsurePass();
-  Registry().push_back(this);
-}
-
-void Camera::OnDisable() {
-  auto& v = Registry();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void Camera::OnEnable() { Cameras().Add(this); }
+void Camera::OnDisable() { Cameras().Remove(this); }
 
 Camera* Camera::Main() {
-  for (Camera* c : Registry())
-    if (c->IsAlive() && c->IsActiveAndEnabled() && c->GetEntity().CompareTag("MainCamera")) return c;
-  return nullptr;
+  return Cameras().Find(
+      [](const Camera& c) { return c.IsActiveAndEnabled() && c.GetEntity().CompareTag("MainCamera"); });
 }
 
 int Camera::ScreenWidth() {

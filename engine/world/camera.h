@@ -4,10 +4,9 @@
 // along its object's forward axis (+z unrotated), so a camera at z -10 sees the plane z 0.
 // Screen points are pixels with the origin at the top left, as the pointer reports them; the
 // z of a screen point is the depth in front of the camera.
-#include <vector>
-
 #include "engine/render/screen_view.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_set.h"
 #include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/world/aabb.h"
@@ -21,12 +20,11 @@ class Camera : public Component, public ScreenView {
   Color backgroundColor{0.1f, 0.12f, 0.16f, 1};
 
   static void DescribeFields(FieldList<Camera>& f);
-  ~Camera() override;
 
   // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
   static Camera* Main();
   // Every enabled camera on an active object, in the order they were enabled.
-  static const std::vector<Camera*>& AllEnabled();
+  static const LiveSet<Camera>& AllEnabled();
 
   // The screen the camera draws to: the display's size, 1 x 1 before there is one.
   static int ScreenWidth();
@@ -49,9 +47,6 @@ class Camera : public Component, public ScreenView {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  static std::vector<Camera*>& Registry();
 };
 
 }  // namespace engine

@@ -5,49 +5,39 @@
 #include "engine/render/draw_passes.h"
 #include "engine/render/painter.h"
 #include "engine/scene/entity.h"
+#include "engine/scene/live_set.h"
 #include "engine/world/camera.h"
 
 namespace engine {
 
 namespace {
-std::vector<Drawable*>& EnabledRenderers() {
-  static std::vector<Drawable*>* renderers = new std::vector<Drawable*>();
+LiveSet<Drawable>& Renderers() {
+  static auto* renderers = new LiveSet<Drawable>([] { WorldDrawing::EnsurePass(); });
   return *renderers;
 }
 }  // namespace
 
-const std::vector<Drawable*>& Drawable::AllEnabled() { return EnabledRenderers(); }
+const LiveSet<Drawable>& Drawable::AllEnabled() { return Renderers(); }
 
-Drawable::~Drawable() { Drawable::OnDisable(); }
-
-void Drawable::OnEnable() {
-  WorldDrawing::EnsurePass();
-  EnabledRenderers().push_back(this);
-}
-
-void Drawable::OnDisable() {
-  auto& v = EnabledRenderers();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void Drawable::OnEnable() { Renderers().Add(this); }
+void Drawable::OnDisable() { Renderers().Remove(this); }
 
 bool Drawable::IsVisible() const {
   if (!IsAlive() || !IsActiveAndEnabled() || !HasContent()) return false;
   const Aabb b = WorldBounds();
-  for (Camera* c : Camera::AllEnabled())
-    if (c->IsAlive() && c->IsActiveAndEnabled() && c->Sees(b)) return true;
-  return false;
+  return Camera::AllEnabled().Find([&](const Camera& c) { return c.IsActiveAndEnabled() && c.Sees(b); }) !=
+         nullptr;
 }
 
 void WorldDrawing::EnsurePass() {
-  static bool added = false;
-  if (added) return;
-  added = true;
-  DrawPasses::Add(DrawPasses::kWorld, "World", [](Painter& p) { Draw(p); });
+  // Cameras and renderers both ask for it; it is added once.
+  [[maybe_unused]] static const int pass =
+      DrawPasses::Add(DrawPasses::kWorld, "World", [](Painter& p) { Draw(p); });
 }
 
 void WorldDrawing::Draw(Painter& painter) {
   Camera* camera = Camera::Main();
-  if (!camera && !Camera::AllEnabled().empty()) camera = Camera::AllEnabled().front();
+  if (!camera) camera = Camera::AllEnabled().First();
   if (!camera) return;
   painter.FillRect({0, 0, static_cast<float>(painter.Width()), static_cast<float>(painter.Height())},
                    camera->backgroundColor);
@@ -57,14 +47,12 @@ void WorldDrawing::Draw(Painter& painter) {
     std::size_t index;
   };
   std::vector<Item> items;
-  const auto& all = EnabledRenderers();
-  items.reserve(all.size());
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const Drawable* r = all[i];
-    if (!r->IsAlive() || !r->IsActiveAndEnabled() || !r->HasContent()) continue;
-    if (!camera->Sees(r->WorldBounds())) continue;
-    items.push_back({r, r->GetTransform().Position().z, i});
-  }
+  std::size_t index = 0;
+  Renderers().ForEach([&](const Drawable& r) {
+    ++index;
+    if (!r.IsActiveAndEnabled() || !r.HasContent() || !camera->Sees(r.WorldBounds())) return;
+    items.push_back({&r, r.GetTransform().Position().z, index});
+  });
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.r->drawOrder != b.r->drawOrder) return a.r->drawOrder < b.r->drawOrder;
     if (a.z != b.z) return a.z > b.z;

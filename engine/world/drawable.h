@@ -1,9 +1,8 @@
 #pragma once
 // Something that draws into the world: sprites and lines. Renderers draw in the world pass in
 // ascending drawOrder, and with equal orders the farther one (greater z) first.
-#include <vector>
-
 #include "engine/scene/component.h"
+#include "engine/scene/live_set.h"
 #include "engine/world/aabb.h"
 
 namespace engine {
@@ -14,7 +13,6 @@ class Painter;
 class Drawable : public Component {
  public:
   int drawOrder = 0;
-  ~Drawable() override;
 
   virtual Aabb WorldBounds() const = 0;
   // Enabled on an active object, with something to show, and inside the view of an enabled
@@ -23,7 +21,7 @@ class Drawable : public Component {
   virtual void Draw(Painter& painter, const Camera& camera) const = 0;
 
   // Every enabled renderer, in the order they were enabled.
-  static const std::vector<Drawable*>& AllEnabled();
+  static const LiveSet<Drawable>& AllEnabled();
 
  protected:
   friend class WorldDrawing;

@@ -1,24 +1,16 @@
 #include "engine/world/input_action.h"
 
-#include <algorithm>
-
 #include "engine/platform/input.h"
+#include "engine/scene/live_set.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {
 
 namespace {
-struct Registry {
-  std::vector<InputAction*> enabled;
-  Registry() {
-    Runtime::Get().AddPhaseHook(FramePhase::Input, [] { InputAction::UpdateAll(); });
-  }
-};
-
-Registry& Actions() {
-  // Never freed: actions owned by components may be torn down after static destruction.
-  static Registry* registry = new Registry();
-  return *registry;
+LiveSet<InputAction>& EnabledActions() {
+  static auto* actions = new LiveSet<InputAction>(
+      [] { Runtime::Get().AddPhaseHook(FramePhase::Input, [] { InputAction::UpdateAll(); }); });
+  return *actions;
 }
 
 bool AnyHeld(const std::vector<std::string>& keys) {
@@ -38,11 +30,6 @@ Vec2 InputBinding::Read() const {
 
 InputAction::InputAction(std::string name, bool initialStateCheck)
     : _name(std::move(name)), _initialStateCheck(initialStateCheck) {}
-
-InputAction::~InputAction() {
-  auto& v = Actions().enabled;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
 
 Vec2 InputAction::ReadBindings() const {
   // Several controls at once: the one pushed furthest wins.
@@ -67,14 +54,13 @@ void InputAction::Enable() {
   _pendingInitialCheck = _initialStateCheck;
   // Without the check, whatever is held now is the baseline: only a change reports.
   _lastRead = _initialStateCheck ? Vec2{} : ReadBindings();
-  Actions().enabled.push_back(this);
+  EnabledActions().Add(this);
 }
 
 void InputAction::Disable() {
   if (!_enabled) return;
   _enabled = false;
-  auto& v = Actions().enabled;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  EnabledActions().Remove(this);
   const bool wasInProgress = _inProgress;
   _inProgress = false;
   _value = {};
@@ -103,13 +89,8 @@ void InputAction::Update() {
 }
 
 void InputAction::UpdateAll() {
-  auto snapshot = Actions().enabled;
-  for (InputAction* a : snapshot) {
-    // A listener may disable or delete actions further down the list.
-    auto& now = Actions().enabled;
-    if (std::find(now.begin(), now.end(), a) == now.end()) continue;
-    a->Update();
-  }
+  // A listener may disable or delete actions further down the list.
+  EnabledActions().ForEach([](InputAction& a) { a.Update(); });
 }
 
 InputAction& ActionMap::AddAction(std::string name, bool initialStateCheck) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/event.h"
+#include "engine/scene/handle.h"
 #include "engine/scene/math.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ struct InputBinding {
   Vec2 Read() const;
 };
 
-class InputAction {
+class InputAction : public Referable {
  public:
   struct Context {
     const InputAction& action;
@@ -39,9 +40,6 @@ class InputAction {
   // With initialStateCheck, an action enabled while its control is already pushed reports
   // that push at the next read; without it, only changes after enabling count.
   InputAction(std::string name, bool initialStateCheck);
-  ~InputAction();
-  InputAction(const InputAction&) = delete;
-  InputAction& operator=(const InputAction&) = delete;
 
   const std::string& Name() const { return _name; }
   void AddBinding(InputBinding binding) { _bindings.push_back(std::move(binding)); }

@@ -22,36 +22,37 @@ bool Queryable(const Collider* c, unsigned mask) {
 Collider* Physics::ColliderAt(Vec2 point, unsigned layerMask) {
   Collider* best = nullptr;
   float bestZ = 0;
-  for (Collider* c : PhysicsWorld::Get().Colliders()) {
-    if (!Queryable(c, layerMask) || !c->Contains(point)) continue;
-    const float z = c->GetTransform().Position().z;
+  PhysicsWorld::Get().Colliders().ForEach([&](Collider& c) {
+    if (!Queryable(&c, layerMask) || !c.Contains(point)) return;
+    const float z = c.GetTransform().Position().z;
     if (!best || z < bestZ) {
-      best = c;
+      best = &c;
       bestZ = z;
     }
-  }
+  });
   return best;
 }
 
 std::vector<Collider*> Physics::CollidersAt(Vec2 point, unsigned layerMask) {
   std::vector<Collider*> out;
-  for (Collider* c : PhysicsWorld::Get().Colliders())
-    if (Queryable(c, layerMask) && c->Contains(point)) out.push_back(c);
+  PhysicsWorld::Get().Colliders().ForEach([&](Collider& c) {
+    if (Queryable(&c, layerMask) && c.Contains(point)) out.push_back(&c);
+  });
   return out;
 }
 
 RayHit Physics::FirstHitAlong(const Ray& ray, float maxDistance, unsigned layerMask) {
   RayHit best;
   if (std::fabs(ray.direction.z) < 1e-8f) return best;  // along the plane: it meets no face
-  for (Collider* c : PhysicsWorld::Get().Colliders()) {
-    if (!Queryable(c, layerMask)) continue;
-    const float z = c->GetTransform().Position().z;
+  PhysicsWorld::Get().Colliders().ForEach([&](Collider& c) {
+    if (!Queryable(&c, layerMask)) return;
+    const float z = c.GetTransform().Position().z;
     const float t = (z - ray.origin.z) / ray.direction.z;
-    if (t < 0 || t > maxDistance) continue;
+    if (t < 0 || t > maxDistance) return;
     const Vec3 p = ray.At(t);
-    if (!c->Contains(p.xy())) continue;
-    if (!best || t < best.distance) best = {c, p, t};
-  }
+    if (!c.Contains(p.xy())) return;
+    if (!best || t < best.distance) best = {&c, p, t};
+  });
   return best;
 }
 

@@ -58,33 +58,39 @@ bool PhysicsWorld::Moves(const Collider* c) const {
 }
 
 void PhysicsWorld::AddBody(PhysicsBody* body) {
-  if (std::find(_bodies.begin(), _bodies.end(), body) != _bodies.end()) return;
-  _bodies.push_back(body);
+  if (_bodies.Contains(body)) return;
+  _bodies.Add(body);
   body->CreateBody();
-  for (Collider* c : _colliders) c->_shapeDirty = true;  // some may belong to it now
+  MarkAllShapesChanged();  // some colliders may belong to it now
 }
 
 void PhysicsWorld::RemoveBody(PhysicsBody* body) {
-  auto it = std::find(_bodies.begin(), _bodies.end(), body);
-  if (it != _bodies.end()) _bodies.erase(it);
+  _bodies.Remove(body);
   DetachAll(body);
   body->DestroyBody();
-  for (Collider* c : _colliders) c->_shapeDirty = true;
+  MarkAllShapesChanged();
+}
+
+void PhysicsWorld::MarkAllShapesChanged() {
+  _colliders.ForEach([](Collider& c) { c._shapeDirty = true; });
 }
 
 void PhysicsWorld::DetachAll(PhysicsBody* body) {
   if (!body->_body) return;
-  for (Collider* c : _colliders)
-    if (c->_fixtureBody == body->_body) {
-      // The fixture goes with the body; forget it without touching it.
-      c->_fixture = nullptr;
-      c->_fixtureBody = nullptr;
-      c->_shapeDirty = true;
-    }
+  // From the body itself: a collider whose destroy was asked for is out of the live set, but
+  // its fixture is still here.
+  for (b2Fixture* f = body->_body->GetFixtureList(); f; f = f->GetNext()) {
+    auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+    if (!c || c->_fixture != f) continue;
+    // The fixture goes with the body; forget it without touching it.
+    c->_fixture = nullptr;
+    c->_fixtureBody = nullptr;
+    c->_shapeDirty = true;
+  }
 }
 
 void PhysicsWorld::AddCollider(Collider* c) {
-  if (std::find(_colliders.begin(), _colliders.end(), c) == _colliders.end()) _colliders.push_back(c);
+  _colliders.Add(c);
   c->_shapeDirty = true;
   c->_checkedVersion = ~0ull;
 }
@@ -96,8 +102,7 @@ void PhysicsWorld::DestroyFixture(Collider* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c, bool sendExits) {
-  auto it = std::find(_colliders.begin(), _colliders.end(), c);
-  if (it != _colliders.end()) _colliders.erase(it);
+  _colliders.Remove(c);
   DestroyFixture(c);
   if (c->_ownBody) {
     _world.DestroyBody(c->_ownBody);
@@ -121,10 +126,11 @@ void PhysicsWorld::Destructed(Collider* c) {
 }
 
 void PhysicsWorld::SyncBeforeStep() {
-  for (PhysicsBody* rb : _bodies) {
-    if (!rb->_body) continue;
+  _bodies.ForEach([](PhysicsBody& body) {
+    PhysicsBody* rb = &body;
+    if (!rb->_body) return;
     const Transform& t = rb->GetTransform();
-    if (t.Version() == rb->_syncedVersion) continue;
+    if (t.Version() == rb->_syncedVersion) return;
     // Someone placed the object: the body jumps there and keeps its velocity.
     const Vec3 p = t.Position();
     const float angle = AngleOf(t.Rotation());
@@ -132,8 +138,8 @@ void PhysicsWorld::SyncBeforeStep() {
     rb->_body->SetAwake(true);
     rb->_syncedVersion = t.Version();
     rb->_syncedAngle = angle;
-  }
-  for (Collider* c : _colliders) SyncCollider(c);
+  });
+  _colliders.ForEach([this](Collider& c) { SyncCollider(&c); });
 }
 
 void PhysicsWorld::SyncCollider(Collider* c) {
@@ -205,9 +211,10 @@ void PhysicsWorld::SyncCollider(Collider* c) {
 }
 
 void PhysicsWorld::SyncAfterStep() {
-  for (PhysicsBody* rb : _bodies) {
+  _bodies.ForEach([](PhysicsBody& body) {
+    PhysicsBody* rb = &body;
     b2Body* b = rb->_body;
-    if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) return;
     Transform& t = rb->GetTransform();
     const b2Vec2 p = b->GetPosition();
     const Vec3 now = t.Position();
@@ -218,7 +225,7 @@ void PhysicsWorld::SyncAfterStep() {
       rb->_syncedAngle = angle;
     }
     rb->_syncedVersion = t.Version();
-  }
+  });
 }
 
 void PhysicsWorld::UpdateTriggers() {
@@ -231,8 +238,9 @@ void PhysicsWorld::UpdateTriggers() {
   };
   std::map<PairKey, Pair> now;
   Query query;
-  for (Collider* t : _colliders) {
-    if (!t->trigger || !t->_fixture || !Usable(t)) continue;
+  _colliders.ForEach([&](Collider& trigger) {
+    Collider* t = &trigger;
+    if (!t->trigger || !t->_fixture || !Usable(t)) return;
     query.found.clear();
     _world.QueryAABB(&query, t->_fixture->GetAABB(0));
     for (b2Fixture* f : query.found) {
@@ -247,7 +255,7 @@ void PhysicsWorld::UpdateTriggers() {
         continue;
       now[key] = t->_id < o->_id ? Pair{t, o} : Pair{o, t};
     }
-  }
+  });
   std::vector<Notice> notices;
   for (auto& [key, pair] : _pairs)
     if (!now.count(key)) notices.push_back({false, pair.a, pair.b, key});

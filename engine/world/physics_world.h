@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/live_set.h"
+
 namespace engine {
 
 class Collider;
@@ -32,7 +34,7 @@ class PhysicsWorld {
   // The body's fixtures are about to go with it.
   void DetachAll(PhysicsBody* body);
 
-  const std::vector<Collider*>& Colliders() const { return _colliders; }
+  const LiveSet<Collider>& Colliders() const { return _colliders; }
   std::uint64_t NextId() { return ++_lastId; }
 
  private:
@@ -41,6 +43,7 @@ class PhysicsWorld {
   void SyncAfterStep();
   void UpdateTriggers();
   void SyncCollider(Collider* c);
+  void MarkAllShapesChanged();
   void DestroyFixture(Collider* c);
   bool Usable(const Collider* c) const;
   bool Moves(const Collider* c) const;
@@ -60,8 +63,8 @@ class PhysicsWorld {
   void Tell(Collider* to, Collider* other, bool enter);
 
   b2World _world;
-  std::vector<PhysicsBody*> _bodies;
-  std::vector<Collider*> _colliders;
+  LiveSet<PhysicsBody> _bodies;
+  LiveSet<Collider> _colliders;
   std::unordered_set<Collider*> _constructed;  // memory that may still be touched
   std::map<PairKey, Pair> _pairs;
   std::uint64_t _lastId = 0;
