@@ -1,0 +1,37 @@
+#include "engine/scene/layer_mask.h"
+
+#include "engine/scene/runtime.h"
+
+namespace engine {
+
+LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {
+  return LayerMask{Layers::Mask(names)};
+}
+
+void Codec<LayerMask>::Write(const LayerMask& v, Json& out, SerialContext&) {
+  out = Json::array();
+  for (int i = 0; i < 32; ++i)
+    if (v.Contains(i)) out.push_back(Layers::Name(i));
+}
+
+bool Codec<LayerMask>::Read(LayerMask& v, const Json& in, SerialContext& ctx) {
+  if (in.is_null()) {
+    v = {};
+    return true;
+  }
+  if (!in.is_array()) return false;
+  LayerMask mask;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (!in[i].is_string()) {
+      ctx.PushIndex(i);
+      ctx.Problem("expected a layer name");
+      ctx.Pop();
+      continue;
+    }
+    mask.bits |= 1u << Layers::Index(in[i].get_ref<const std::string&>());
+  }
+  v = mask;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/scene/layer_mask.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/runtime.h"
+#include "engine/serial/json_record.h"
+
+namespace engine {
+namespace {
+
+struct Probe {
+  LayerMask mask;
+  static void DescribeFields(FieldList<Probe>& f) { f.Field("mask", &Probe::mask); }
+};
+
+TEST(LayerMaskTest, ListsOfNamesSetTheirLayersAndNothingElse) {
+  const int interactable = Layers::Index("Interactable");
+  struct Case {
+    const char* json;
+    unsigned bits;
+  };
+  const Case cases[] = {
+      {R"({"mask": ["Interactable"]})", 1u << interactable},
+      {R"({"mask": ["Default", "UI"]})", 0b11u},
+      {R"({"mask": []})", 0u},
+      {R"({})", 0u},
+      {R"({"mask": null})", 0u},
+  };
+  for (const Case& c : cases) {
+    Probe p;
+    ReadResult r = FromJson(c.json, p);
+    EXPECT_TRUE(r.ok && r.warnings.empty()) << c.json;
+    EXPECT_EQ(p.mask.bits, c.bits) << c.json;
+  }
+  LayerMask none;
+  for (int layer = -1; layer < 33; ++layer) EXPECT_FALSE(none.Contains(layer));
+  EXPECT_TRUE(LayerMask::Of({"Interactable"}).Contains(interactable));
+  EXPECT_FALSE(LayerMask::Of({"Interactable"}).Contains(0));
+}
+
+TEST(LayerMaskTest, AWrongValueIsReportedAndWritingGivesTheNamesBack) {
+  Probe p;
+  p.mask = LayerMask::Of({"UI"});
+  ReadResult r = FromJson(R"({"mask": "UI"})", p);
+  EXPECT_FALSE(r.warnings.empty());
+  EXPECT_EQ(p.mask, LayerMask::Of({"UI"}));  // kept
+
+  r = FromJson(R"({"mask": ["UI", 3]})", p);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("mask[1]"), std::string::npos) << r.warnings[0];
+  EXPECT_EQ(p.mask, LayerMask::Of({"UI"}));  // the names that were read
+
+  p.mask = LayerMask::Of({"Default", "Interactable"});
+  EXPECT_EQ(*ParseJson(ToJson(p)), Json::parse(R"({"mask": ["Default", "Interactable"]})"));
+}
+
+}  // namespace
+}  // namespace engine
