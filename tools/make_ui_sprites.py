@@ -102,6 +102,16 @@ def main():
         return 1.0, 1.0 if d <= 2.8 else 0.0
     save("tick", 48, 48, tick)
 
+    # A cross, for a wrong answer: two strokes corner to corner, as wide as the tick's.
+    def cross(x, y):
+        def seg(ax, ay, bx, by):
+            vx, vy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
+            return math.hypot(x - (ax + t * vx), y - (ay + t * vy))
+        d = min(seg(14, 14, 34, 34), seg(34, 14, 14, 34))
+        return 1.0, 1.0 if d <= 2.8 else 0.0
+    save("cross", 48, 48, cross)
+
     # Slider track and fill: a pill that stretches in its middle; the handle: a disc.
     pill = rounded_rect(32, 16, 8)
     save("pill", 32, 16, lambda x, y: (1.0, 1.0 if pill(x, y) else 0.0), [8, 0, 8, 0])
