@@ -28,10 +28,9 @@ bool CollectZone2D::Counts(const engine::Entity& e) const {
   return e.CompareTag(requiredTag);
 }
 
-int CollectZone2D::InsideCount() const {
-  return static_cast<int>(std::count_if(_inside.begin(), _inside.end(),
-                                        [](const auto& entry) { return bool(entry.second); }));
-}
+// Every entry counts: with requireStayInside off, an object that was counted and then
+// destroyed stays counted, as one that walked out would.
+int CollectZone2D::InsideCount() const { return static_cast<int>(_inside.size()); }
 
 void CollectZone2D::OnTriggerEnter(engine::Collider& other) {
   if (_completed && oneShot) return;
