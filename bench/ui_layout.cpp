@@ -19,6 +19,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_raycast.h"
+#include "engine/world/frame_drawing.h"
 
 namespace {
 
@@ -111,12 +112,11 @@ BENCHMARK(BM_UiRaycast)->Unit(benchmark::kMicrosecond);
 
 void BM_UiWholeFrame(benchmark::State& state) {
   UiScene s;
-  s.display.AttachToFrame();
+  FrameDrawing drawing(s.display);
   for (auto _ : state) {
     Input::BeginFrame();
     Runtime::Get().StepFrame(1.0f / 60.0f);
   }
-  s.display.DetachFromFrame();
 }
 BENCHMARK(BM_UiWholeFrame)->Unit(benchmark::kMicrosecond);
 

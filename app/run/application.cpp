@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/run/input_script.h"
 #include "app/run/platform_events.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
 #include "engine/scene/runtime.h"
+#include "engine/world/frame_drawing.h"
 
 namespace app {
 namespace {
@@ -107,6 +109,7 @@ int RunApplication(const Options& o) {
 
   // Headless runs draw only when a screenshot is wanted (on the software renderer).
   std::unique_ptr<engine::Display> display;
+  std::optional<engine::FrameDrawing> drawing;
   if (windowed || !o.screenshot.empty()) {
     display = std::make_unique<engine::Display>();
     engine::DisplayOptions d;
@@ -124,7 +127,7 @@ int RunApplication(const Options& o) {
       display.reset();
     } else {
       display->SetKeepLastFrame(!o.screenshot.empty());
-      display->AttachToFrame();
+      drawing.emplace(*display);
       engine::Input::SetScreenSize(display->Width(), display->Height());
     }
   }
@@ -170,6 +173,7 @@ int RunApplication(const Options& o) {
   }
   engine::Runtime::Reset();
   StopAudio();
+  drawing.reset();
   if (display) display->Close();
   SDL_Quit();
   return code;

@@ -11,7 +11,6 @@
 #include "engine/render/draw_passes.h"
 #include "engine/render/font.h"
 #include "engine/render/painter.h"
-#include "engine/scene/runtime.h"
 
 namespace engine {
 
@@ -112,7 +111,6 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
 
 void Display::Close() {
   Impl& d = *_impl;
-  DetachFromFrame();
   for (auto& [id, tex] : d.pictureTextures) SDL_DestroyTexture(tex);
   d.pictureTextures.clear();
   for (auto& [key, t] : d.textTextures) SDL_DestroyTexture(t.texture);
@@ -225,20 +223,11 @@ bool Display::SavePng(const std::filesystem::path& path, std::string* error) con
   return ok;
 }
 
-void Display::AttachToFrame() {
-  if (_impl->hookToken >= 0) return;
-  _impl->hookToken = Runtime::Get().AddPhaseHook(FramePhase::Draw, [this] {
-    if (!IsOpen()) return;
-    BeginFrame();
-    DrawPasses::RunAll(GetPainter());
-    Present();
-  });
-}
-
-void Display::DetachFromFrame() {
-  if (_impl->hookToken < 0) return;
-  Runtime::Get().RemovePhaseHook(_impl->hookToken);
-  _impl->hookToken = -1;
+void Display::DrawFrame() {
+  if (!IsOpen()) return;
+  BeginFrame();
+  DrawPasses::RunAll(GetPainter());
+  Present();
 }
 
 Painter& Display::GetPainter() { return _impl->painter; }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -54,9 +54,9 @@ class Display {
   // Writes the last presented frame (or, before any present, the current target) as a PNG.
   bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
 
-  // From the runtime's draw phase, every frame: BeginFrame, the draw passes in order, Present.
-  void AttachToFrame();
-  void DetachFromFrame();
+  // One whole frame: BeginFrame, the draw passes in order, Present. Nothing when closed. The
+  // runtime's draw phase calls it every frame through a FrameDrawing (engine/world).
+  void DrawFrame();
 
   Painter& GetPainter();
   SDL_Renderer* Renderer() const;

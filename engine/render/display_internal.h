@@ -34,7 +34,6 @@ struct Display::Impl {
   Color clearColor{0, 0, 0, 1};
   int width = 0;
   int height = 0;
-  int hookToken = -1;
   unsigned long long serial = 0;
   std::uint64_t frame = 0;
   Painter painter;

@@ -1,6 +1,6 @@
 #pragma once
 // The frame's drawing, in passes with an order: the world draws at 0, the UI at 100. The
-// current display runs them from the runtime's draw phase (Display::AttachToFrame).
+// display runs them in Display::DrawFrame.
 #include <functional>
 #include <string>
 

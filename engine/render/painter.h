@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 
 struct SDL_Surface;
 struct SDL_Texture;

@@ -2,8 +2,8 @@
 // How a camera maps the world onto the screen, as drawing and pointer hit tests need it. The
 // world's camera implements it; a UI canvas in camera mode is placed and hit-tested through it.
 // Screen points are pixels with the origin at the top left.
+#include "engine/math/math.h"
 #include "engine/platform/input.h"
-#include "engine/scene/math.h"
 
 namespace engine {
 

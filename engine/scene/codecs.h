@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/assets/asset_field.h"
+#include "engine/math/math.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/methods.h"
 

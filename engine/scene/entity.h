@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/math/math.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 
 namespace engine {
 

@@ -6,12 +6,12 @@
 // A canvas below another canvas is part of that one's tree.
 #include <vector>
 
+#include "engine/math/math.h"
 #include "engine/platform/input.h"
 #include "engine/render/screen_view.h"
 #include "engine/scene/component.h"
-#include "engine/serial/fields.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
+#include "engine/serial/fields.h"
 #include "engine/ui/ui_codecs.h"
 
 namespace engine {

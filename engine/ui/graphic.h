@@ -2,10 +2,10 @@
 // Something a UI object draws (a picture, text). It has a colour, is a raycast target unless
 // told otherwise, and is drawn by the canvas in tree order. Buttons and other controls tint it
 // by their state without touching its own colour.
+#include "engine/math/math.h"
 #include "engine/platform/input.h"
 #include "engine/scene/component.h"
 #include "engine/serial/fields.h"
-#include "engine/scene/math.h"
 
 namespace engine {
 

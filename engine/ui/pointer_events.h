@@ -6,9 +6,9 @@
 // Order (ENGINE.md): down; enter and exit as the pointer moves; begin-drag once the pointer has
 // moved past the drag threshold, then drag; on release: up, click (pressed and released on the
 // same handler, no drag begun on another), drop on the handler under the pointer, end-drag.
+#include "engine/math/math.h"
 #include "engine/platform/input.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/math.h"
 #include "engine/render/font.h"
-#include "engine/scene/math.h"
 
 namespace engine {
 

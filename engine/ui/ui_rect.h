@@ -8,11 +8,11 @@
 // draw order.
 #include <optional>
 
+#include "engine/math/math.h"
 #include "engine/platform/input.h"
 #include "engine/scene/component.h"
-#include "engine/serial/fields.h"
 #include "engine/scene/entity.h"
-#include "engine/scene/math.h"
+#include "engine/serial/fields.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // An axis-aligned box in world space: what colliders and renderers report as their bounds.
 #include <algorithm>
 
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 // along its object's forward axis (+z unrotated), so a camera at z -10 sees the plane z 0.
 // Screen points are pixels with the origin at the top left, as the pointer reports them; the
 // z of a screen point is the depth in front of the camera.
+#include "engine/math/math.h"
 #include "engine/render/screen_view.h"
 #include "engine/scene/component.h"
 #include "engine/scene/live_set.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/world/aabb.h"
 

@@ -5,8 +5,8 @@
 // it is now, whether or not a physics step has run since it moved.
 #include <cstdint>
 
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/world/aabb.h"
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/math.h"
 #include "engine/platform/event.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // faces the camera and one that faces along its object's z look the same.
 #include <vector>
 
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/named_enum.h"
 #include "engine/world/drawable.h"

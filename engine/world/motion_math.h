@@ -4,7 +4,7 @@
 // zero or negative frame time (paused game): they then leave the value where it is.
 #include <limits>
 
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // each layer that counts; 0 matches nothing.
 #include <vector>
 
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 #include "engine/world/aabb.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // (up to another body) belong to it. The body follows its transform when someone moves the
 // object, and the transform follows the body after each physics step. Change the fields
 // through the setters once the body is enabled.
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/named_enum.h"
 

@@ -3,8 +3,8 @@
 // unit is pixelsPerUnit of its pixels, times the object's scale. The colour tints it.
 #include <memory>
 
+#include "engine/math/math.h"
 #include "engine/render/picture.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/world/drawable.h"
 

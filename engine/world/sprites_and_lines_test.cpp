@@ -11,6 +11,7 @@
 #include "engine/render/picture.h"
 #include "engine/render/testing/png_image.h"
 #include "engine/world/camera.h"
+#include "engine/world/frame_drawing.h"
 #include "engine/world/line_strip.h"
 #include "engine/world/sprite.h"
 #include "engine/world/testing/world_fixture.h"
@@ -126,7 +127,7 @@ Display& SharedDisplay() {
   static Display* display = [] {
     auto* d = new Display();
     std::string error;
-    if (d->Open({.width = 80, .height = 60, .offscreen = true}, &error)) d->AttachToFrame();
+    if (d->Open({.width = 80, .height = 60, .offscreen = true}, &error)) new FrameDrawing(*d);
     return d;
   }();
   return *display;

@@ -2,10 +2,10 @@
 // The button that switches all sound on or off, showing the current state on an image.
 #include <memory>
 
+#include "engine/math/math.h"
 #include "engine/render/picture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/methods.h"
 #include "engine/ui/button.h"

@@ -3,10 +3,10 @@
 // speaking character's parent, then only moved to whoever speaks and shown or hidden.
 #include <memory>
 
+#include "engine/math/math.h"
 #include "engine/render/picture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/scene/template.h"
 #include "engine/serial/fields.h"
 #include "engine/world/sprite.h"

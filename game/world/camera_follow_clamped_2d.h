@@ -1,9 +1,9 @@
 #pragma once
 // The level's camera: follows its target with a smoothed lead in the direction the target
 // faces, and keeps the view inside the camera box.
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/methods.h"
 #include "engine/world/camera.h"

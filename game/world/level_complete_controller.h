@@ -5,9 +5,9 @@
 // The sequence runs on real time, whatever the time scale.
 #include <string>
 
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/methods.h"
 #include "engine/ui/button.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Small scene scripts for simple motion: a camera and a windmill driven by the arrow keys,
 // a paper plane on a wave, a steady spin, and clouds that scroll and wrap.
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 
 // Does nothing: a marker a scene can put on an object.

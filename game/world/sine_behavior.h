@@ -2,9 +2,9 @@
 // Procedural motion in fixed steps: a sine on position, rotation, scale or opacity that runs
 // on the global fixed-step clock (so equal frequencies move in phase), or a one-shot move or
 // grow-in that stops at its target and stays finished.
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/named_enum.h"
 #include "engine/world/sprite.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/math.h"
+#include "engine/math/math.h"
 
 #include <algorithm>
 
