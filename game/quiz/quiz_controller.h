@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
 #include "engine/serial/fields.h"

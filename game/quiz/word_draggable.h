@@ -2,9 +2,9 @@
 // A word of the lamp quiz's bank that the player drags onto an answer slot. While dragged it
 // sits under its canvas, drawn above the bank and the slots, and lets the pointer see what
 // lies under it; dropped anywhere but on a slot it goes back to its place in the bank.
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/math.h"
 #include "engine/serial/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
