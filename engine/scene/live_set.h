@@ -13,8 +13,9 @@
 // next walk, one removed or destroyed meanwhile is skipped. So whatever a walk calls may switch
 // members on or off or destroy them.
 //
-// A set lives as long as the process (made with new, held by a function-local static): its
-// members may be switched off after static destruction began.
+// A set of every X in the process lives as long as the process (made with new, held by a
+// function-local static): its members may be switched off after static destruction began. A
+// set that belongs to one component (a toggle group's toggles) goes with it.
 #include <cstddef>
 #include <functional>
 #include <utility>

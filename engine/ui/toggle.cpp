@@ -13,43 +13,31 @@ void ToggleGroup::DescribeFields(FieldList<ToggleGroup>& f) {
   f.Field("allowNoneOn", &ToggleGroup::allowNoneOn);
 }
 
-void ToggleGroup::Register(Toggle* t) {
-  std::erase_if(_toggles, [](const Handle<Toggle>& h) { return !h; });
-  for (auto& h : _toggles)
-    if (h.Get() == t) return;
-  _toggles.emplace_back(t);
-}
+void ToggleGroup::Register(Toggle* t) { _toggles.Add(t); }
 
-void ToggleGroup::Unregister(Toggle* t) {
-  std::erase_if(_toggles, [t](const Handle<Toggle>& h) { return !h || h.Get() == t; });
-}
+void ToggleGroup::Unregister(Toggle* t) { _toggles.Remove(t); }
 
-std::vector<Toggle*> ToggleGroup::Members() const {
-  std::vector<Toggle*> out;
-  for (auto& h : _toggles)
-    if (Toggle* t = h.Get()) out.push_back(t);
-  return out;
-}
-
-bool ToggleGroup::AnyOn() const { return !TogglesOn().empty(); }
+bool ToggleGroup::AnyOn() const { return _toggles.Find([](const Toggle& t) { return t.isOn; }) != nullptr; }
 
 std::vector<Toggle*> ToggleGroup::TogglesOn() const {
   std::vector<Toggle*> on;
-  for (Toggle* t : Members())
-    if (t->isOn) on.push_back(t);
+  _toggles.ForEach([&](Toggle& t) {
+    if (t.isOn) on.push_back(&t);
+  });
   return on;
 }
 
 void ToggleGroup::SwitchAllOff(bool notify) {
   bool old = allowNoneOn;
   allowNoneOn = true;
-  for (Toggle* t : Members()) t->Set(false, notify);
+  _toggles.ForEach([&](Toggle& t) { t.Set(false, notify); });
   allowNoneOn = old;
 }
 
 void ToggleGroup::TurnedOn(Toggle* t, bool notify) {
-  for (Toggle* other : Members())
-    if (other != t && other->isOn) other->Set(false, notify);
+  _toggles.ForEach([&](Toggle& other) {
+    if (&other != t && other.isOn) other.Set(false, notify);
+  });
 }
 
 void Toggle::DescribeFields(FieldList<Toggle>& f) {

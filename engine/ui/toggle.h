@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/event.h"
+#include "engine/scene/live_set.h"
 #include "engine/ui/ui_control.h"
 
 namespace engine {
@@ -25,8 +26,7 @@ class ToggleGroup : public Component {
   void Register(Toggle* t);
   void Unregister(Toggle* t);
   void TurnedOn(Toggle* t, bool notify);
-  std::vector<Toggle*> Members() const;
-  std::vector<Handle<Toggle>> _toggles;
+  LiveSet<Toggle> _toggles;  // the enabled toggles that name this group
 };
 
 class Toggle : public UiControl, public PointerClickHandler {
