@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Times the game's headless cold start to its first home frame against a bare SDL program.
 
-    tools/cold_start.py [--build build] [--runs 60] [--seed N]
+    tools/cold_start.py [--build build] [--runs 60] [--seed N] [--before other-build]
+                        [--data-root folder]
 
-Each round runs both programs once, in a shuffled order, so that a busy machine slows both
-sides alike. Every game run gets a fresh, empty data folder (a first start). Prints the median,
-the 10th and 90th percentiles of each side and the ratio of the medians.
+Each round runs every program once, in a shuffled order, so that a busy machine slows all
+sides alike. Every game run gets a fresh, empty data folder (a first start) under --data-root
+(the system's temporary folder by default; the saves of a first start are flushed to disk, so
+on a slow disk most of the wall-clock time is the disk's). --before adds the game of another
+build (an older commit) as a third side, to measure a change in the same run. Prints, for the
+wall-clock time and for the processor time (user + system, which other work on the machine
+disturbs less), the median, the 10th and 90th percentiles of each side and the ratios of the
+medians.
 """
 import argparse
 import os
@@ -31,23 +37,30 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     # Boot replaces itself with the home scene at the end of frame 1: frame 2 is home's first.
     parser.add_argument("--frames", type=int, default=2)
+    parser.add_argument("--before", default=None)
+    parser.add_argument("--data-root", default=None)
     args = parser.parse_args()
 
     game = os.path.join(args.build, "nmt-game")
     floor = os.path.join(args.build, "bench", "cold_start_floor")
-    for exe in (game, floor):
-        if not os.access(exe, os.X_OK):
+    before = os.path.join(args.before, "nmt-game") if args.before else None
+    for exe in (game, floor, before):
+        if exe and not os.access(exe, os.X_OK):
             sys.exit(f"not built: {exe} (cmake --build --preset release)")
 
     env = dict(os.environ, NMT_ASSETS=os.path.join(root, "assets"))
     env.pop("SDL_VIDEODRIVER", None)
-    work = tempfile.mkdtemp(prefix="nmt-cold-")
-    sides = {
-        "game": lambda i: [game, "--headless", "--frames", str(args.frames),
-                           "--data-dir", os.path.join(work, str(i))],
-        "floor": lambda i: [floor],
-    }
-    times = {name: [] for name in sides}
+    work = tempfile.mkdtemp(prefix="nmt-cold-", dir=args.data_root)
+
+    def run_of(exe, side):
+        return lambda i: [exe, "--headless", "--frames", str(args.frames),
+                          "--data-dir", os.path.join(work, f"{side}-{i}")]
+
+    sides = {"game": run_of(game, "game"), "floor": lambda i: [floor]}
+    if before:
+        sides["before"] = run_of(before, "before")
+    wall = {name: [] for name in sides}
+    cpu = {name: [] for name in sides}
     rng = random.Random(args.seed)
     try:
         for i in range(-3, args.runs):  # three rounds of warm-up: the page cache, not the code
@@ -56,22 +69,30 @@ def main():
             for name in order:
                 command = sides[name](i)
                 start = time.perf_counter()
-                done = subprocess.run(command, env=env, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
+                child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+                _, status, usage = os.wait4(child.pid, 0)
                 elapsed = time.perf_counter() - start
-                if done.returncode != 0:
-                    sys.exit(f"{name} failed ({done.returncode}): {' '.join(command)}")
+                child.returncode = os.waitstatus_to_exitcode(status)
+                if child.returncode != 0:
+                    sys.exit(f"{name} failed ({child.returncode}): {' '.join(command)}")
                 if i >= 0:
-                    times[name].append(elapsed)
+                    wall[name].append(elapsed)
+                    cpu[name].append(usage.ru_utime + usage.ru_stime)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    for name, values in times.items():
-        print(f"{name:6} median {statistics.median(values) * 1e3:7.2f} ms"
-              f"  p10 {percentile(values, 0.1) * 1e3:7.2f}  p90 {percentile(values, 0.9) * 1e3:7.2f}"
-              f"  ({len(values)} runs)")
-    ratio = statistics.median(times["game"]) / statistics.median(times["floor"])
-    print(f"ratio  {ratio:.2f}x")
+    print(f"{args.runs} rounds")
+    for label, times in (("wall", wall), ("cpu", cpu)):
+        median = {name: statistics.median(values) for name, values in times.items()}
+        for name, values in times.items():
+            print(f"{label:4} {name:6}  median {median[name] * 1e3:6.2f} ms"
+                  f"  p10 {percentile(values, 0.1) * 1e3:6.2f}"
+                  f"  p90 {percentile(values, 0.9) * 1e3:6.2f}")
+        print(f"{label:4} game/floor    {median['game'] / median['floor']:.2f}x")
+        if before:
+            print(f"{label:4} before/floor  {median['before'] / median['floor']:.2f}x")
+            print(f"{label:4} game/before   {median['game'] / median['before']:.2f}x")
 
 
 if __name__ == "__main__":

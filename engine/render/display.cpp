@@ -1,7 +1,6 @@
 #include "engine/render/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "engine/render/draw_passes.h"
 #include "engine/render/font.h"
 #include "engine/render/painter.h"
+#include "engine/render/sdl_libraries.h"
 
 namespace engine {
 
@@ -217,8 +217,12 @@ bool Display::SavePng(const std::filesystem::path& path, std::string* error) con
     return false;
   }
   if (d.renderer) SDL_RenderFlush(d.renderer);
-  bool ok = IMG_SavePNG(source, path.string().c_str()) == 0;
-  if (!ok) SetError(error, std::string("cannot write ") + path.string() + ": " + IMG_GetError());
+  std::string why;
+  const render_detail::ImageLibrary* images = render_detail::Images(&why);
+  bool ok = images && images->SavePNG(source, path.string().c_str()) == 0;
+  if (!ok)
+    SetError(error, std::string("cannot write ") + path.string() + ": " +
+                        (images ? SDL_GetError() : why));
   if (read) SDL_FreeSurface(read);
   return ok;
 }

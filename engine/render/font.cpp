@@ -1,6 +1,6 @@
 #include "engine/render/font.h"
 
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <map>
@@ -63,20 +63,21 @@ std::shared_ptr<const Font> Font::Get(int pixelSize, FontStyle style,
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
   std::string error;
-  if (!render_detail::EnsureFontLibrary(&error)) {
+  const render_detail::FontLibrary* ttf = render_detail::Fonts(&error);
+  if (!ttf) {
     if (ReportedFiles().insert("").second) Log::Error("[Font] " + error);
     return nullptr;
   }
-  TTF_Font* handle = TTF_OpenFont(path.c_str(), pixelSize);
+  TTF_Font* handle = ttf->OpenFont(path.c_str(), pixelSize);
   if (!handle) {
     if (ReportedFiles().insert(path).second)
-      Log::Error("[Font] Cannot open font '" + path + "': " + TTF_GetError());
+      Log::Error("[Font] Cannot open font '" + path + "': " + SDL_GetError());
     return nullptr;
   }
   int ttfStyle = TTF_STYLE_NORMAL;
   if (style == FontStyle::Bold || style == FontStyle::BoldItalic) ttfStyle |= TTF_STYLE_BOLD;
   if (style == FontStyle::Italic || style == FontStyle::BoldItalic) ttfStyle |= TTF_STYLE_ITALIC;
-  TTF_SetFontStyle(handle, ttfStyle);
+  ttf->SetFontStyle(handle, ttfStyle);
 
   std::shared_ptr<Font> font(new Font());
   font->_font = handle;
@@ -88,20 +89,21 @@ std::shared_ptr<const Font> Font::Get(int pixelSize, FontStyle style,
 }
 
 Font::~Font() {
-  // The library stays initialised for the whole run, so closing is always safe.
-  if (_font) TTF_CloseFont(_font);
+  // The library stays loaded and initialised for the whole run, so closing is always safe.
+  if (_font) render_detail::Fonts()->CloseFont(_font);
 }
 
-int Font::Ascent() const { return TTF_FontAscent(_font); }
-int Font::Descent() const { return TTF_FontDescent(_font); }
-int Font::Height() const { return TTF_FontHeight(_font); }
-int Font::LineSkip() const { return TTF_FontLineSkip(_font); }
+// A font exists only once the library has loaded.
+int Font::Ascent() const { return render_detail::Fonts()->FontAscent(_font); }
+int Font::Descent() const { return render_detail::Fonts()->FontDescent(_font); }
+int Font::Height() const { return render_detail::Fonts()->FontHeight(_font); }
+int Font::LineSkip() const { return render_detail::Fonts()->FontLineSkip(_font); }
 
 int Font::TextWidth(std::string_view utf8) const {
   if (utf8.empty()) return 0;
   std::string text(utf8);  // the library wants a terminated string
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(_font, text.c_str(), &w, &h) != 0) return 0;
+  if (render_detail::Fonts()->SizeUTF8(_font, text.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
@@ -109,7 +111,7 @@ std::size_t Font::FitBytes(std::string_view utf8, int maxWidth) const {
   if (utf8.empty() || maxWidth <= 0) return 0;
   std::string text(utf8);
   int extent = 0, count = 0;
-  if (TTF_MeasureUTF8(_font, text.c_str(), maxWidth, &extent, &count) != 0) return 0;
+  if (render_detail::Fonts()->MeasureUTF8(_font, text.c_str(), maxWidth, &extent, &count) != 0) return 0;
   // `count` is in characters; walk that many UTF-8 sequences.
   std::size_t bytes = 0;
   for (int i = 0; i < count && bytes < text.size(); ++i)

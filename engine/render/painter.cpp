@@ -1,7 +1,6 @@
 #include "engine/render/painter.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "engine/render/display_internal.h"
 #include "engine/render/font.h"
 #include "engine/render/picture.h"
+#include "engine/render/sdl_libraries.h"
 
 namespace engine {
 
@@ -46,7 +46,8 @@ const TextTexture* TextFor(Display& display, const Font& font, std::string_view 
   auto it = impl.textTextures.find(key);
   if (it == impl.textTextures.end()) {
     std::string text(utf8);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font.Handle(), text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = Fonts()->RenderUTF8_Blended(font.Handle(), text.c_str(),
+                                                   SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     TextTexture t;
     t.texture = SDL_CreateTextureFromSurface(impl.renderer, s);

@@ -1,7 +1,6 @@
 #include "engine/render/picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
@@ -47,11 +46,12 @@ void ReadSettings(Picture& picture, const std::filesystem::path& pngPath) {
 std::vector<std::string> Picture::AssetExtensions() { return {".png"}; }
 
 std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* error) {
-  if (!render_detail::EnsureImageLibrary(error)) return nullptr;
+  const render_detail::ImageLibrary* images = render_detail::Images(error);
+  if (!images) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* loaded = rw ? images->Load_RW(rw, 1) : nullptr;
   if (!loaded) {
-    if (error) *error = std::string("not a readable picture: ") + IMG_GetError();
+    if (error) *error = std::string("not a readable picture: ") + SDL_GetError();
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

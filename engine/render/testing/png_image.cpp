@@ -15,7 +15,7 @@ std::ostream& operator<<(std::ostream& out, const Rgba& c) {
 }
 
 std::optional<PngImage> PngImage::Load(const std::filesystem::path& path, std::string* error) {
-  if (!render_detail::EnsureImageLibrary(error)) return std::nullopt;
+  if (!render_detail::Images(error)) return std::nullopt;
   SDL_Surface* loaded = IMG_Load(path.string().c_str());
   if (!loaded) {
     if (error) *error = path.string() + ": not a readable picture: " + IMG_GetError();

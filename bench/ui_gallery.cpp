@@ -1,0 +1,71 @@
+// The interface gallery scene (every widget on one 1280×720 screen) drawn on the software
+// renderer, as a headless run with a screenshot draws it: one whole frame of the runtime with
+// the display attached, and the drawing alone (Display::DrawFrame: clear, every pass, flush).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "engine/assets/assets.h"
+#include "engine/platform/input.h"
+#include "engine/platform/log.h"
+#include "engine/render/display.h"
+#include "engine/scene/runtime.h"
+#include "engine/world/frame_drawing.h"
+
+namespace {
+
+using namespace engine;
+
+struct Gallery {
+  Gallery() {
+    Log::SetStderrEnabled(false);
+    Runtime::Reset();
+    Input::Reset();
+    const char* assets = std::getenv("NMT_ASSETS");
+    Assets::SetRoot(assets ? std::filesystem::path(assets)
+                           : std::filesystem::path(NMT_SOURCE_DIR) / "assets");
+    Input::SetScreenSize(1280, 720);
+    display.Open({.width = 1280, .height = 720, .offscreen = true});
+    drawing.emplace(display);
+    loaded = Runtime::Get().LoadSceneNow("UiGallery");
+    // Layout settles and every text run is rendered once before timing.
+    for (int i = 0; i < 3; ++i) Frame();
+  }
+  ~Gallery() {
+    drawing.reset();
+    Runtime::Reset();
+    display.Close();
+    Log::SetStderrEnabled(true);
+  }
+  void Frame() {
+    Input::BeginFrame();
+    Runtime::Get().StepFrame(1.0f / 60.0f);
+  }
+  Display display;
+  std::optional<FrameDrawing> drawing;
+  bool loaded = false;
+};
+
+void BM_UiGalleryFrame(benchmark::State& state) {
+  Gallery g;
+  if (!g.loaded) {
+    state.SkipWithError("the UiGallery scene did not load");
+    return;
+  }
+  for (auto _ : state) g.Frame();
+}
+BENCHMARK(BM_UiGalleryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_UiGalleryDraw(benchmark::State& state) {
+  Gallery g;
+  if (!g.loaded) {
+    state.SkipWithError("the UiGallery scene did not load");
+    return;
+  }
+  for (auto _ : state) g.display.DrawFrame();
+}
+BENCHMARK(BM_UiGalleryDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
