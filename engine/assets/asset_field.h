@@ -3,6 +3,13 @@
 // assets/ and read by loading it; null (or an absent key) is no asset. A path that does not
 // load is reported naming it, and the field keeps what it held.
 //   std::shared_ptr<const Template> slotPrefab;   // "slotPrefab": "Templates/Quiz/Slot"
+//
+// AssetRef<T> names an asset without owning it, for assets that may name each other (see
+// assets.h): it keeps the path and resolves it through the cache when asked, so two refs to
+// one path give the same asset. Read checks that the path loads (unless that asset is the one
+// being loaded further up) and reports it as above when it does not; resolving later is
+// quiet and gives null for such a path.
+//   struct Rule { engine::AssetRef<Item> otherItem; };   // "otherItem": "Items/key_half_b"
 #include <memory>
 #include <string>
 
@@ -53,6 +60,55 @@ struct Codec<std::shared_ptr<const T>> {
       return true;
     }
     v = std::move(asset);
+    return true;
+  }
+};
+
+template <class T>
+class AssetRef {
+ public:
+  AssetRef() = default;
+  explicit AssetRef(std::string path) : _path(std::move(path)) {}
+  // The ref to an asset that came from Assets::Load (an empty one for anything else).
+  static AssetRef To(const std::shared_ptr<const T>& asset) {
+    return AssetRef(Assets::PathOf(asset.get()));
+  }
+
+  const std::string& Path() const { return _path; }
+  bool Empty() const { return _path.empty(); }
+  // The asset, or null when the ref is empty or its path does not load.
+  std::shared_ptr<const T> Get() const {
+    if (_path.empty()) return nullptr;
+    std::string error;
+    return Assets::Load<T>(_path, &error);
+  }
+  bool operator==(const AssetRef&) const = default;
+
+ private:
+  std::string _path;
+};
+
+template <class T>
+struct Codec<AssetRef<T>> {
+  static std::string TypeName() { return "asset path"; }
+  static void Write(const AssetRef<T>& v, Json& out, SerialContext&) {
+    if (v.Empty()) {
+      out = nullptr;
+    } else {
+      out = v.Path();
+    }
+  }
+  static bool Read(AssetRef<T>& v, const Json& in, SerialContext& ctx) {
+    if (in.is_null()) {
+      v = {};
+      return true;
+    }
+    if (!in.is_string()) return false;
+    const auto& path = in.get_ref<const std::string&>();
+    v = AssetRef<T>(path);
+    if (path.empty() || Assets::IsLoading<T>(path)) return true;
+    std::string error;
+    if (!Assets::Load<T>(path, &error)) ctx.Problem("asset '" + path + "': " + error, true);
     return true;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/platform/log.h"
@@ -19,6 +20,9 @@ struct Store {
   // The same file asked for by another spelling ("Notes/a" and "Notes/a.txt") is one asset.
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> byFile;
   std::map<const void*, std::string> paths;
+  // Files being read right now (by their normal full path), so that a chain of references
+  // that comes back to one of them ends there.
+  std::set<std::pair<std::string, std::type_index>> loading;
   Event<const std::string&, std::type_index> loaded;
 };
 
@@ -107,6 +111,15 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
     store.cache.emplace(std::make_pair(key, type), it->second);
     return it->second;
   }
+  const auto loadingKey = std::make_pair(fileKey, type);
+  if (store.loading.contains(loadingKey)) return fail("refers back to itself while it loads");
+  store.loading.insert(loadingKey);
+  struct Done {
+    Store& store;
+    std::pair<std::string, std::type_index> key;
+    ~Done() { store.loading.erase(key); }
+  } done{store, loadingKey};
+
   AssetFile file;
   file.path = key;
   file.fullPath = *full;
@@ -131,6 +144,14 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
   store.paths[asset.get()] = key;
   store.loaded.Raise(key, type);
   return asset;
+}
+
+bool Assets::IsLoadingErased(std::string_view path, std::type_index type,
+                             const std::vector<std::string>& extensions) {
+  auto& store = TheStore();
+  if (store.loading.empty()) return false;
+  auto full = Resolve(path, extensions);
+  return full && store.loading.contains({full->lexically_normal().string(), type});
 }
 
 std::string Assets::PathOf(const void* asset) {

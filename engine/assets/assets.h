@@ -14,6 +14,11 @@
 //    keeps its default and logs a warning naming the file and the field:
 //      auto library = Assets::Load<SoundLibrary>("Audio/SoundLibrary");
 //
+// Assets that name one another (A's field names B and B's names A, or A names itself) hold
+// each other through AssetRef (asset_field.h): a path resolved through this cache, so that
+// loading ends and no asset owns another in a cycle. An owning field that leads back to an
+// asset still being loaded gets nothing, and that is reported like a missing asset.
+//
 // A missing or malformed asset returns nullptr. Without `error` the failure is logged as one
 // error line naming the path and the reason; with `error` the reason goes there instead and
 // reporting it is the caller's job (so that one failure is never reported twice).
@@ -75,6 +80,10 @@ class Assets {
   template <class T>
   static std::shared_ptr<const T> Load(std::string_view path, std::string* error = nullptr);
 
+  // Whether the file that `path` names is being loaded as a T right now (further up the stack).
+  template <class T>
+  static bool IsLoading(std::string_view path);
+
   // The resource path an asset was loaded from, so that a field holding it can be written back;
   // empty for anything that did not come from Load.
   static std::string PathOf(const void* asset);
@@ -86,10 +95,21 @@ class Assets {
 
  private:
   using Loader = std::function<std::shared_ptr<const void>(const AssetFile&, std::string*)>;
+  static bool IsLoadingErased(std::string_view path, std::type_index type,
+                              const std::vector<std::string>& extensions);
   static std::shared_ptr<const void> LoadErased(std::string_view path, std::type_index type,
                                                 const std::vector<std::string>& extensions,
                                                 const Loader& loader, std::string* error);
 };
+
+template <class T>
+bool Assets::IsLoading(std::string_view path) {
+  if constexpr (FileAsset<T>) {
+    return IsLoadingErased(path, typeid(T), T::AssetExtensions());
+  } else {
+    return IsLoadingErased(path, typeid(T), {".json"});
+  }
+}
 
 template <class T>
 std::shared_ptr<const T> Assets::Load(std::string_view path, std::string* error) {

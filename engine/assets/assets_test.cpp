@@ -32,6 +32,23 @@ struct Shelf {
   }
 };
 
+// Pieces that name each other: through refs (not owned) and through an owning field.
+struct Piece {
+  struct Fit {
+    AssetRef<Piece> other;
+    AssetRef<Piece> result;
+    static void DescribeFields(FieldList<Fit>& f) {
+      f.Field("other", &Fit::other).Field("result", &Fit::result);
+    }
+  };
+  std::vector<Fit> fits;
+  std::string id;
+  std::shared_ptr<const Piece> owned;
+  static void DescribeFields(FieldList<Piece>& f) {
+    f.Field("fits", &Piece::fits).Field("id", &Piece::id).Field("owned", &Piece::owned);
+  }
+};
+
 // A throwaway assets folder with a sibling file that must never be reachable.
 class AssetsTest : public ::testing::Test {
  protected:
@@ -224,6 +241,80 @@ TEST_F(AssetsTest, AssetFieldsAreWrittenAsTheirPathsAndSharedWhenRead) {
   local.note = std::make_shared<TextAsset>();
   Codec<Shelf>::Write(local, out, ctx);
   EXPECT_TRUE(out["note"].is_null());
+}
+
+TEST_F(AssetsTest, RefsBetweenAssetsThatNameEachOtherResolveToTheOneSharedAsset) {
+  Write("P/a.json", R"({"id": "a", "fits": [{"other": "P/b", "result": "P/whole"}]})");
+  Write("P/b.json", R"({"id": "b", "fits": [{"other": "P/a", "result": "P/whole"}]})");
+  Write("P/self.json", R"({"id": "self", "fits": [{"other": "P/self", "result": "P/self.json"}]})");
+  Write("P/whole.json", R"({"id": "whole"})");
+  LogCapture log;
+  std::weak_ptr<const Piece> weakA;
+  {
+    auto a = Assets::Load<Piece>("P/a");
+    ASSERT_TRUE(a);
+    weakA = a;
+    auto b = a->fits.at(0).other.Get();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->id, "b");
+    EXPECT_EQ(b->fits.at(0).other.Get().get(), a.get()) << "b's ref comes back to a itself";
+    EXPECT_EQ(a->fits[0].result.Get().get(), b->fits[0].result.Get().get());
+
+    auto self = Assets::Load<Piece>("P/self");
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->fits.at(0).other.Get().get(), self.get());
+    EXPECT_EQ(self->fits[0].result.Get().get(), self.get()) << "another spelling, one asset";
+
+    Json out;
+    SerialContext ctx;
+    Codec<Piece>::Write(*a, out, ctx);
+    EXPECT_EQ(out["fits"][0]["other"], "P/b");
+    EXPECT_EQ(AssetRef<Piece>::To(b).Path(), "P/b");
+  }
+  EXPECT_TRUE(log.Records().empty()) << log.Messages()[0];
+  // Nothing owns a but the cache: once it is cleared, a is gone (no cycle keeps it).
+  Assets::ClearCache();
+  EXPECT_TRUE(weakA.expired());
+}
+
+TEST_F(AssetsTest, ARefThatDoesNotLoadIsOneErrorNamingBothFilesAndResolvesToNull) {
+  Write("P/a.json", R"({"id": "a", "fits": [{"other": "P/gone", "result": "P/whole"},
+                                            {"other": "P/broken", "result": null}]})");
+  Write("P/broken.json", R"({"id": )");
+  Write("P/whole.json", R"({"id": "whole"})");
+  LogCapture log;
+  auto a = Assets::Load<Piece>("P/a");
+  ASSERT_TRUE(a);
+  ASSERT_EQ(log.Count(LogLevel::Error), 2) << ::testing::PrintToString(log.Messages());
+  EXPECT_EQ(log.Records()[0].message, "[Assets] P/a: fits[0].other: asset 'P/gone': not found");
+  EXPECT_TRUE(log.Contains("[Assets] P/a: fits[1].other: asset 'P/broken': "))
+      << log.Records()[1].message;
+  EXPECT_TRUE(log.Contains("parse error"));
+  log.Clear();
+  EXPECT_FALSE(a->fits[0].other.Get());
+  EXPECT_FALSE(a->fits[1].other.Get());
+  EXPECT_TRUE(a->fits[1].result.Empty());
+  EXPECT_EQ(a->fits[0].result.Get()->id, "whole");
+  EXPECT_TRUE(log.Records().empty()) << "resolving is quiet";
+}
+
+TEST_F(AssetsTest, AnOwningChainThatComesBackEndsThereAndIsReported) {
+  Write("P/a.json", R"({"id": "a", "owned": "P/b"})");
+  Write("P/b.json", R"({"id": "b", "owned": "P/a"})");
+  LogCapture log;
+  std::weak_ptr<const Piece> weakA;
+  {
+    auto a = Assets::Load<Piece>("P/a");
+    ASSERT_TRUE(a);
+    weakA = a;
+    ASSERT_TRUE(a->owned);
+    EXPECT_FALSE(a->owned->owned) << "b cannot own a, which is still being read";
+  }
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Records()[0].message,
+            "[Assets] P/b: owned: asset 'P/a': refers back to itself while it loads");
+  Assets::ClearCache();
+  EXPECT_TRUE(weakA.expired());
 }
 
 }  // namespace

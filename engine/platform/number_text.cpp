@@ -1,6 +1,7 @@
 #include "engine/platform/number_text.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -86,6 +87,8 @@ std::string FormatFixed1(double value) { return FormatDecimals(value, 1, 1); }
 
 std::string FormatUpTo2(double value) { return FormatDecimals(value, 0, 2); }
 
+std::string FormatUpTo3(double value) { return FormatDecimals(value, 0, 3); }
+
 int RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;
   double whole = std::floor(value);
@@ -95,5 +98,31 @@ int RoundHalfEven(double value) {
 }
 
 int ToIntSaturating(double value) { return Saturate(std::trunc(value)); }
+
+std::optional<std::int32_t> TryParseInt32(std::string_view text) {
+  auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  const std::string& cultureMinus = Culture::Current().minusSign;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  } else if (!cultureMinus.empty() && text.starts_with(cultureMinus)) {
+    negative = true;
+    text.remove_prefix(cultureMinus.size());
+  }
+  if (text.empty()) return std::nullopt;
+  // The magnitude may reach INT32_MAX + 1, which only a minus sign brings into range.
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > static_cast<std::int64_t>(INT32_MAX) + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
 
 }  // namespace engine

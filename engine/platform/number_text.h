@@ -1,6 +1,9 @@
 #pragma once
 // Numbers as text in the current culture, and float-to-int conversions that never overflow.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,12 +17,19 @@ std::string FormatGeneral(double value);
 std::string FormatFixed1(double value);
 // At most two decimals, trailing zeros dropped ("0.##"), halves away from zero.
 std::string FormatUpTo2(double value);
-// The two above round the value's shortest decimal, not its binary expansion: 2.345 shows as
+// At most three decimals, trailing zeros dropped ("0.###"), halves away from zero.
+std::string FormatUpTo3(double value);
+// The three above round the value's shortest decimal, not its binary expansion: 2.345 shows as
 // "2.35" though the double is 2.34499...; a value that is exactly a float is read as that
 // float's shortest decimal, so 2.35f gives "2.4" with one decimal.
 // Nearest integer, halves to even, saturating at the int range; NaN gives 0.
 int RoundHalfEven(double value);
 // Truncation toward zero, saturating at the int range; NaN gives 0.
 int ToIntSaturating(double value);
+
+// A whole number typed or written as text: ASCII white space around it, then an optional
+// '+', '-' or the culture's minus sign, then one or more ASCII digits, and nothing else.
+// nullopt when the text is anything else or the number lies outside the int32 range.
+std::optional<std::int32_t> TryParseInt32(std::string_view text);
 
 }  // namespace engine

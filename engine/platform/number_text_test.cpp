@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/platform/culture.h"
 
@@ -152,6 +154,68 @@ TEST(NumberConversionTest, ToIntSaturatingTruncatesTowardZero) {
       {2147483646.9, 2147483646},
   };
   for (const Case& c : cases) EXPECT_EQ(ToIntSaturating(c.value), c.expected) << c.value;
+}
+
+TEST_F(NumberTextTest, UpToThreeDropsTrailingZerosAndRoundsHalvesAway) {
+  Check({
+            {1, "1", "1"},
+            {1.2f, "1.2", "1,2"},
+            {0.6, "0.6", "0,6"},
+            {1.0005, "1.001", "1,001"},
+            {2.3456, "2.346", "2,346"},
+            {-0.0004, "0", "0"},
+            {-0.0005, "-0.001", "-0,001"},
+            {99.9995, "100", "100"},
+        },
+        FormatUpTo3);
+}
+
+TEST_F(NumberTextTest, TryParseInt32TakesDigitsWithASignAndSpaceAround) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"7", 7},
+      {" 7 ", 7},
+      {"\t\n7\r", 7},
+      {"+7", 7},
+      {"-3", -3},
+      {"007", 7},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"abc", std::nullopt},
+      {"7.0", std::nullopt},
+      {"7a", std::nullopt},
+      {"7 7", std::nullopt},
+      {"+-7", std::nullopt},
+      {"- 7", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e3", std::nullopt},
+      {"\xD9\xA3", std::nullopt},  // an Arabic-Indic three is no ASCII digit
+      {"\xC2\xA0" "7", std::nullopt},  // nor is a no-break space ASCII white space
+  };
+  for (const Case& c : cases) EXPECT_EQ(TryParseInt32(c.text), c.expected) << "'" << c.text << "'";
+}
+
+TEST_F(NumberTextTest, TryParseInt32TakesTheCulturesMinusSign) {
+  Culture withTrueMinus = Culture::Invariant();
+  withTrueMinus.minusSign = "\xE2\x88\x92";  // U+2212
+  Culture::SetCurrent(withTrueMinus);
+  EXPECT_EQ(TryParseInt32("\xE2\x88\x92" "12"), -12);
+  EXPECT_EQ(TryParseInt32("-12"), -12);
+  EXPECT_EQ(TryParseInt32("\xE2\x88\x92"), std::nullopt);
+  EXPECT_EQ(TryParseInt32("-\xE2\x88\x92" "1"), std::nullopt);
+  Culture::SetCurrent(Culture::Invariant());
+  EXPECT_EQ(TryParseInt32("\xE2\x88\x92" "12"), std::nullopt);
 }
 
 }  // namespace
