@@ -5,9 +5,17 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
+
+#include "engine/platform/files_internal.h"
 
 namespace engine::files {
 namespace {
+
+FailureSeam::Predicate& Seam() {
+  static FailureSeam::Predicate seam;
+  return seam;
+}
 
 void SetError(std::string* error, const std::string& what, const fs::path& path, int err) {
   if (error) *error = what + " " + path.string() + ": " + std::strerror(err);
@@ -25,7 +33,18 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
+FailureSeam::FailureSeam(Predicate fails) : _previous(std::exchange(Seam(), std::move(fails))) {}
+
+FailureSeam::~FailureSeam() { Seam() = std::move(_previous); }
+
+bool detail::Injected(Operation operation, const fs::path& path, std::string* error) {
+  if (!Seam() || !Seam()(operation, path)) return false;
+  if (error) *error = "Cannot use " + path.string() + ": injected failure";
+  return true;
+}
+
 std::optional<std::string> ReadAll(const fs::path& path, std::string* error) {
+  if (detail::Injected(Operation::Read, path, error)) return std::nullopt;
   errno = 0;
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) {
@@ -47,6 +66,7 @@ std::optional<std::string> ReadAll(const fs::path& path, std::string* error) {
 }
 
 bool WriteAll(const fs::path& path, std::string_view bytes, std::string* error) {
+  if (detail::Injected(Operation::Write, path, error)) return false;
   errno = 0;
   std::FILE* raw = std::fopen(path.c_str(), "wb");
   if (!raw) {
@@ -70,6 +90,7 @@ bool Exists(const fs::path& path) {
 }
 
 bool Delete(const fs::path& path, std::string* error) {
+  if (detail::Injected(Operation::Delete, path, error)) return false;
   std::error_code ec;
   fs::remove(path, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
@@ -80,6 +101,7 @@ bool Delete(const fs::path& path, std::string* error) {
 }
 
 bool Move(const fs::path& from, const fs::path& to, std::string* error) {
+  if (detail::Injected(Operation::Move, from, error)) return false;
   std::error_code ec;
   fs::rename(from, to, ec);
   if (!ec) return true;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include "engine/platform/testing/temp_dir.h"
@@ -123,6 +126,82 @@ TEST_F(FilesTest, ReaderAlwaysSeesTheOldOrTheNewFile) {
   }
   writer.join();
   EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+}
+
+// Keeping files that could not be read: each kept one has a name of its own, whatever the
+// folder holds already, and both kinds of keeping share the one series of names.
+TEST_F(FilesTest, KeptFilesTakeTheFirstFreeNameAndNeverReplaceOne) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::vector<std::string> present;  // names beside it before, each holding its own name
+    bool copy;                         // KeepCopyAside, else KeepAside
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"first", "save.json", {}, false, "save.json.corrupt"},
+      {"second", "save.json", {"save.json.corrupt"}, false, "save.json.corrupt.1"},
+      {"third", "save.json", {"save.json.corrupt", "save.json.corrupt.1"}, false,
+       "save.json.corrupt.2"},
+      {"a gap is filled", "save.json", {"save.json.corrupt.1"}, false, "save.json.corrupt"},
+      {"a copy", "save.json", {"save.json.corrupt"}, true, "save.json.corrupt.1"},
+      {"preferences", "prefs.json", {"prefs.json.corrupt", "save.json.corrupt.1"}, false,
+       "prefs.json.corrupt.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::testing::TempDir folder;
+    for (const std::string& name : c.present) ASSERT_TRUE(WriteAll(folder / name, name));
+    ASSERT_TRUE(WriteAll(folder / c.file, "unreadable"));
+    std::string error;
+    auto kept = c.copy ? KeepCopyAside(folder / c.file, "what was read", &error)
+                       : KeepAside(folder / c.file, &error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(*kept, folder / c.kept);
+    EXPECT_EQ(ReadAll(*kept), c.copy ? "what was read" : "unreadable");
+    // A copy leaves the file where it was; a move takes it away.
+    EXPECT_EQ(ReadAll(folder / c.file),
+              c.copy ? std::optional<std::string>("unreadable") : std::nullopt);
+    for (const std::string& name : c.present) EXPECT_EQ(ReadAll(folder / name), name);
+  }
+}
+
+TEST_F(FilesTest, KeepingAsideThatFailsLeavesEverythingInPlace) {
+  ASSERT_TRUE(WriteAll(dir / "save.json", "unreadable"));
+  std::string error;
+  EXPECT_FALSE(KeepAside(dir / "missing.json", &error));
+  EXPECT_THAT(error, HasSubstr("missing.json"));
+  {
+    FailureSeam seam([](Operation op, const fs::path&) { return op == Operation::KeepAside; });
+    EXPECT_FALSE(KeepAside(dir / "save.json", &error));
+    EXPECT_THAT(error, HasSubstr("save.json: injected failure"));
+    EXPECT_FALSE(KeepCopyAside(dir / "save.json", "x", &error));
+  }
+  EXPECT_EQ(ReadAll(dir / "save.json"), "unreadable");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, TheFailureSeamFailsOnlyWhatItNamesAndOnlyWhileItLives) {
+  ASSERT_TRUE(WriteAll(dir / "a", "A"));
+  {
+    FailureSeam seam([](Operation op, const fs::path& path) {
+      return op == Operation::Read && path.filename() == "a";
+    });
+    std::string error;
+    EXPECT_FALSE(ReadAll(dir / "a", &error));
+    EXPECT_EQ(error, "Cannot use " + (dir / "a").string() + ": injected failure");
+    EXPECT_TRUE(WriteAll(dir / "b", "B"));
+    EXPECT_EQ(ReadAll(dir / "b"), "B");
+    {
+      FailureSeam inner([](Operation, const fs::path&) { return true; });
+      EXPECT_FALSE(ReplaceAtomically(dir / "b", "C"));
+      EXPECT_FALSE(Move(dir / "b", dir / "c"));
+      EXPECT_FALSE(Delete(dir / "b"));
+    }
+    EXPECT_TRUE(ReplaceAtomically(dir / "b", "C"));  // the outer seam is back
+    EXPECT_FALSE(ReadAll(dir / "a"));
+  }
+  EXPECT_EQ(ReadAll(dir / "a"), "A");
 }
 
 TEST(PersistentDirTest, IsTheChosenFolderCreatedOnDemand) {

@@ -13,11 +13,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kFileName = "prefs.json";
-constexpr const char* kCorruptName = "prefs.json.corrupt";
 
 struct Store {
   std::mutex mutex;
   bool loaded = false;
+  // The file could not be read and could not be kept aside: no Flush may write over it until
+  // keeping it aside succeeds.
+  bool unkept = false;
   Json values = Json::object();
 };
 
@@ -26,21 +28,24 @@ Store& TheStore() {
   return store;
 }
 
-// An unreadable file is kept aside (not overwritten by the next Flush), so nothing a player
-// set is silently destroyed, and the game starts with defaults.
+files::fs::path FilePath() { return files::PersistentDir() / kFileName; }
+
+// An unreadable file is kept aside under a name of its own (not overwritten by the next
+// Flush), so nothing a player set is silently destroyed, and the game starts with defaults.
 void KeepAside(const files::fs::path& path, const std::string& reason) {
-  files::fs::path aside = path.parent_path() / kCorruptName;
   std::string error;
-  if (files::Move(path, aside, &error))
+  if (auto kept = files::KeepAside(path, &error)) {
     Log::Warning("[Preferences] Unreadable " + path.string() + " (" + reason + "); kept as " +
-                 aside.string());
-  else
-    Log::Warning("[Preferences] Unreadable " + path.string() + " (" + reason +
-                 "); could not keep it aside: " + error);
+                 kept->string());
+    return;
+  }
+  TheStore().unkept = true;
+  Log::Warning("[Preferences] Unreadable " + path.string() + " (" + reason +
+               "); could not keep it aside, so it is not written over: " + error);
 }
 
 Json ReadFile() {
-  files::fs::path path = files::PersistentDir() / kFileName;
+  files::fs::path path = FilePath();
   if (!files::Exists(path)) return Json::object();
   std::string error;
   std::optional<std::string> text = files::ReadAll(path, &error);
@@ -145,8 +150,22 @@ bool Preferences::Flush() {
   const Json& values = Values();
   // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole file.
   std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  files::fs::path path = files::PersistentDir() / kFileName;
+  files::fs::path path = FilePath();
   std::string error;
+  Store& store = TheStore();
+  if (store.unkept) {
+    if (files::Exists(path)) {
+      auto kept = files::KeepAside(path, &error);
+      if (!kept) {
+        Log::Warning("[Preferences] Could not write " + path.string() +
+                     ": it holds settings that could not be read nor kept aside: " + error);
+        return false;
+      }
+      Log::Warning("[Preferences] Kept the unreadable " + path.string() + " as " +
+                   kept->string());
+    }
+    store.unkept = false;
+  }
   if (!files::ReplaceAtomically(path, text, &error)) {
     Log::Warning("[Preferences] Could not write " + path.string() + ": " + error);
     return false;
@@ -158,6 +177,7 @@ void Preferences::Reload() {
   std::lock_guard lock(TheStore().mutex);
   Store& store = TheStore();
   store.loaded = false;
+  store.unkept = false;
   store.values = Json::object();
 }
 

@@ -131,6 +131,43 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(PreferencesTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn) {
+  for (const char* text : {"first bad", "second bad", "third bad"}) {
+    Preferences::Reload();
+    WriteFile(text);
+    LogCapture capture;
+    EXPECT_FALSE(Preferences::HasKey("level"));
+    Preferences::SetInt("level", 1);
+    ASSERT_TRUE(Preferences::Flush());
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "kept as "), 1);
+  }
+  EXPECT_EQ(files::ReadAll(dir / "prefs.json.corrupt"), "first bad");
+  EXPECT_EQ(files::ReadAll(dir / "prefs.json.corrupt.1"), "second bad");
+  EXPECT_EQ(files::ReadAll(dir / "prefs.json.corrupt.2"), "third bad");
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptAsideIsNotWrittenOver) {
+  WriteFile("{\"level\": 3,");
+  LogCapture capture;
+  {
+    files::FailureSeam seam([](files::Operation op, const files::fs::path&) {
+      return op == files::Operation::KeepAside;
+    });
+    EXPECT_EQ(Preferences::GetInt("level", -1), -1);
+    Preferences::SetInt("level", 2);
+    EXPECT_FALSE(Preferences::Flush());
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "could not keep it aside"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "[Preferences] Could not write"), 1);
+    EXPECT_EQ(files::ReadAll(File()), "{\"level\": 3,");
+    EXPECT_EQ(Preferences::GetInt("level"), 2);  // in memory
+  }
+  // Once it can be kept aside, the next flush does that first and then writes.
+  ASSERT_TRUE(Preferences::Flush());
+  EXPECT_EQ(files::ReadAll(dir / "prefs.json.corrupt"), "{\"level\": 3,");
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("level"), 2);
+}
+
 TEST_F(PreferencesTest, FlushThatCannotWriteWarnsAndReturnsFalse) {
   // The persistent folder sits below a regular file, so nothing can be created there.
   ASSERT_TRUE(files::WriteAll(dir / "blocker", "x"));

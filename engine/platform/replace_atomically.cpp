@@ -5,15 +5,12 @@
 #include <cstring>
 
 #include "engine/platform/files.h"
+#include "engine/platform/files_internal.h"
 #include "engine/platform/log.h"
 
 namespace engine::files {
+namespace detail {
 namespace {
-
-bool Fail(std::string* error, const std::string& what, const fs::path& path, int err) {
-  if (error) *error = what + " " + path.string() + ": " + std::strerror(err);
-  return false;
-}
 
 bool WriteFully(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -30,27 +27,15 @@ bool WriteFully(int fd, std::string_view bytes) {
   return true;
 }
 
-// Makes the rename itself durable; without it a crash may bring back the old directory entry.
-bool SyncFolder(const fs::path& folder, std::string* error) {
-  fs::path dir = folder.empty() ? fs::path(".") : folder;
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, "Cannot open folder", dir, errno);
-  int rc = ::fsync(fd);
-  int err = errno;
-  ::close(fd);
-  // Some file systems cannot sync a folder; the data itself is already on disk then.
-  if (rc != 0 && err != EINVAL && err != ENOTSUP) return Fail(error, "Cannot flush folder", dir, err);
-  return true;
-}
-
 }  // namespace
 
-bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::string* error,
-                       const fs::path& temp) {
-  fs::path tempPath = temp.empty() ? fs::path(target.string() + ".tmp") : temp;
-  int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "Cannot create", tempPath, errno);
+bool Fail(std::string* error, const std::string& what, const fs::path& path, int err) {
+  if (error) *error = what + " " + path.string() + ": " + std::strerror(err);
+  return false;
+}
 
+bool WriteDurablyAndClose(int fd, const fs::path& path, std::string_view bytes,
+                          std::string* error) {
   int err = 0;
   std::string what;
   if (!WriteFully(fd, bytes)) {
@@ -64,19 +49,43 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::stri
     err = errno;
     what = "Cannot close";
   }
-  if (err != 0) {
-    ::unlink(tempPath.c_str());
-    return Fail(error, what, tempPath, err);
+  if (err == 0) return true;
+  ::unlink(path.c_str());
+  return Fail(error, what, path, err);
+}
+
+void SyncFolder(const fs::path& folder) {
+  fs::path dir = folder.empty() ? fs::path(".") : folder;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Log::Warning("[Files] Cannot open folder " + dir.string() + ": " + std::strerror(errno));
+    return;
   }
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the data itself is already on disk then.
+  if (rc != 0 && err != EINVAL && err != ENOTSUP)
+    Log::Warning("[Files] Cannot flush folder " + dir.string() + ": " + std::strerror(err));
+}
+
+}  // namespace detail
+
+bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::string* error,
+                       const fs::path& temp) {
+  if (detail::Injected(Operation::Replace, target, error)) return false;
+  fs::path tempPath = temp.empty() ? fs::path(target.string() + ".tmp") : temp;
+  int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return detail::Fail(error, "Cannot create", tempPath, errno);
+  if (!detail::WriteDurablyAndClose(fd, tempPath, bytes, error)) return false;
   if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-    err = errno;
+    int err = errno;
     ::unlink(tempPath.c_str());
-    return Fail(error, "Cannot replace", target, err);
+    return detail::Fail(error, "Cannot replace", target, err);
   }
   // The new file is in place and complete: a folder that cannot be flushed only makes the
   // rename less durable, which is worth a warning but is no failed write.
-  std::string folderError;
-  if (!SyncFolder(target.parent_path(), &folderError)) Log::Warning("[Files] " + folderError);
+  detail::SyncFolder(target.parent_path());
   return true;
 }
 

@@ -76,6 +76,12 @@ void SaveService::OnQuit() {
 
 void SaveService::SaveNow() {
   std::string error;
+  if (_unkept && !KeepUnkeptAside(error)) {
+    Log::Error("[SaveService] Save failed: " + _unkept->file.filename().string() +
+               " holds a save that could not be read whole nor kept aside, so it is not written"
+               " over; the progress stays in memory (" + error + ")");
+    return;
+  }
   try {
     const std::string text = engine::ToJson(*_state);
     // The new text goes to "save.json.tmp", reaches the disk, and is renamed over the old
@@ -90,6 +96,7 @@ void SaveService::SaveNow() {
 
 void SaveService::Load() {
   _state = std::make_shared<GameState>();
+  _unkept.reset();
   const auto path = SavePath();
   try {
     std::string error;
@@ -104,6 +111,8 @@ void SaveService::Load() {
       if (!state) return;
       Log::Warning("[SaveService] save.json is missing; restored the complete save.json.tmp");
       for (const auto& w : warnings) Log::Warning("[SaveService] Load: " + w);
+      // The next save writes its text over this file: keep what was not read first.
+      if (!warnings.empty()) KeepCopyAside(temp, *text);
       _state = std::move(state);
       return;
     }
@@ -118,7 +127,7 @@ void SaveService::Load() {
     for (const auto& w : warnings) Log::Warning("[SaveService] Load: " + w);
     // Values that could not be read fall back to defaults, and the save written next would
     // drop them for good: keep a copy of the file as it was.
-    if (!warnings.empty()) KeepCopyAside(*text);
+    if (!warnings.empty()) KeepCopyAside(path, *text);
     _state = std::move(state);
   } catch (const std::exception& e) {
     _state = std::make_shared<GameState>();
@@ -129,23 +138,40 @@ void SaveService::Load() {
 void SaveService::FailLoad(const std::string& reason) {
   Log::Error("[SaveService] Load failed: " + reason);
   // Keep the unreadable file: the fresh state written next must not be all that is left.
-  const auto path = SavePath();
-  const auto aside = WithSuffix(path, ".corrupt");
+  _unkept = Unkept{SavePath(), std::nullopt};
   std::string error;
-  if (files::Move(path, aside, &error))
-    Log::Warning("[SaveService] Kept the unreadable save as " + aside.filename().string());
-  else
-    Log::Error("[SaveService] Could not keep the unreadable save aside: " + error);
+  if (KeepUnkeptAside(error)) return;
+  Log::Error("[SaveService] Could not keep the unreadable save aside, so " +
+             _unkept->file.filename().string() + " is not written over in this run: " + error);
 }
 
-void SaveService::KeepCopyAside(const std::string& text) {
-  const auto aside = WithSuffix(SavePath(), ".corrupt");
+void SaveService::KeepCopyAside(const std::filesystem::path& file, const std::string& text) {
+  _unkept = Unkept{file, text};
   std::string error;
-  if (files::ReplaceAtomically(aside, text, &error))
-    Log::Warning("[SaveService] Kept a copy of the save as it was as " +
-                 aside.filename().string());
-  else
-    Log::Error("[SaveService] Could not keep a copy of the save aside: " + error);
+  if (KeepUnkeptAside(error)) return;
+  Log::Error("[SaveService] Could not keep a copy of the save aside, so " +
+             file.filename().string() + " is not written over in this run: " + error);
+}
+
+bool SaveService::KeepUnkeptAside(std::string& error) {
+  std::optional<std::filesystem::path> kept;
+  if (_unkept->copy) {
+    // Every kept save is one of "save.json.corrupt", ".corrupt.1", ...: one series to look in.
+    kept = files::KeepCopyAside(SavePath(), *_unkept->copy, &error);
+    if (kept)
+      Log::Warning("[SaveService] Kept a copy of " + _unkept->file.filename().string() +
+                   " as it was as " + kept->filename().string());
+  } else if (!files::Exists(_unkept->file)) {
+    _unkept.reset();  // gone meanwhile: nothing left to write over
+    return true;
+  } else {
+    kept = files::KeepAside(_unkept->file, &error);
+    if (kept)
+      Log::Warning("[SaveService] Kept the unreadable save as " + kept->filename().string());
+  }
+  if (!kept) return false;
+  _unkept.reset();
+  return true;
 }
 
 bool SaveService::IsLampRewarded(std::string_view sceneName, int lampId) const {
@@ -231,7 +257,11 @@ void SaveService::ResetLevel(std::string_view sceneName) {
 void SaveService::WipeAll() {
   _state = std::make_shared<GameState>();
   std::string error;
-  if (!files::Delete(SavePath(), &error)) Log::Error("[SaveService] WipeAll failed: " + error);
+  // A save that could not be read nor kept aside is no progress to wipe: it stays until a
+  // save can keep it.
+  const bool holdsUnkept = _unkept && _unkept->file == SavePath();
+  if (!holdsUnkept && !files::Delete(SavePath(), &error))
+    Log::Error("[SaveService] WipeAll failed: " + error);
   engine::Preferences::Flush();
   SaveNow();
 }

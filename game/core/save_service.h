@@ -4,6 +4,8 @@
 // the application is paused or quits. Lives for the whole run; reached through Instance().
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/component.h"
@@ -22,6 +24,10 @@ class SaveService : public engine::Component {
 
   static std::filesystem::path SavePath();  // "save.json" in the persistent folder
 
+  // A file that cannot be read whole is kept aside under a name of its own first
+  // ("save.json.corrupt", then ".corrupt.1", ...). When even that fails, no save of this run
+  // writes over it: each SaveNow tries again to keep it aside and writes only once that
+  // succeeds; until then the progress lives in memory alone and every save logs an error.
   void Load();
   void SaveNow();
   void MarkDirtyAndSave() { SaveNow(); }  // for callers that changed State() themselves
@@ -46,10 +52,19 @@ class SaveService : public engine::Component {
   void OnQuit() override;
 
  private:
+  // A file holding what the state lacks, not yet kept aside: moved aside as it is, or a copy
+  // of what was read of it written beside.
+  struct Unkept {
+    std::filesystem::path file;
+    std::optional<std::string> copy;
+  };
+
   void FailLoad(const std::string& reason);
-  void KeepCopyAside(const std::string& text);
+  void KeepCopyAside(const std::filesystem::path& file, const std::string& text);
+  bool KeepUnkeptAside(std::string& error);  // true once nothing unkept is left
   bool IsTheService() const { return _instance.Get() == this; }
 
   static inline engine::Handle<SaveService> _instance;
   std::shared_ptr<GameState> _state = std::make_shared<GameState>();
+  std::optional<Unkept> _unkept;
 };

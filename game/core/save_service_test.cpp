@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <ostream>
 #include <string>
@@ -241,11 +243,156 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(SaveFileTest, AnOlderKeptAsideFileIsReplacedByTheNewUnreadableOne) {
-  ASSERT_TRUE(engine::files::WriteAll(dataDir / "save.json.corrupt", "old bad"));
-  WriteSave("new bad");
-  StartSaveService();
-  EXPECT_EQ(engine::files::ReadAll(dataDir / "save.json.corrupt"), "new bad");
+// What the data folder holds after a start and one more save. Every byte of a file that could
+// not be read whole is still on disk: kept under a name of its own, never over an earlier
+// kept file, or, when even keeping it fails, left where it is and not written over.
+struct DiskCase {
+  std::string name;
+  std::map<std::string, std::string> before;        // the data folder at start
+  std::vector<engine::files::Operation> failing;    // fail on every file, through the save
+  std::map<std::string, std::string> after;         // the whole folder; kSaved: a fresh save
+  std::string named;  // a warning or error line names this; empty: no warning or error at all
+};
+
+void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kSaved = "<the save written by this run>";
+constexpr const char* kPartial = R"({"levels": [{"sceneName": "L1", "crystalId": "three"}]})";
+constexpr const char* kTorn = R"({"levels": [{"sceneNa)";
+
+class SaveDiskTest : public CoreTest, public ::testing::WithParamInterface<DiskCase> {};
+
+TEST_P(SaveDiskTest, NothingThatWasNotReadIsLost) {
+  const DiskCase& c = GetParam();
+  for (const auto& [file, text] : c.before)
+    ASSERT_TRUE(engine::files::WriteAll(dataDir / file, text));
+  {
+    engine::files::FailureSeam seam([&c](engine::files::Operation op, const fs::path&) {
+      return std::find(c.failing.begin(), c.failing.end(), op) != c.failing.end();
+    });
+    SaveService* save = StartSaveService();
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->MarkLampRewarded("L1", 1));
+    EXPECT_TRUE(save->IsLampRewarded("L1", 1));  // in memory whatever the disk took
+  }
+  std::map<std::string, std::string> after;
+  for (const auto& entry : fs::directory_iterator(dataDir)) {
+    const std::string file = entry.path().filename().string();
+    std::string text = engine::files::ReadAll(entry.path()).value_or("<unreadable>");
+    if (file == "save.json") {
+      engine::Json json = ParseFile(entry.path());
+      if (json.is_object() && json["levels"].size() == 1 &&
+          json["levels"][0]["rewardedLampIds"] == engine::Json::parse("[1]"))
+        text = kSaved;
+    }
+    after[file] = text;
+  }
+  EXPECT_EQ(after, c.after);
+  if (c.named.empty())
+    EXPECT_EQ(log->Count(LogLevel::Warning) + log->Count(LogLevel::Error), 0);
+  else
+    EXPECT_GE(log->Count(c.named), 1) << ::testing::PrintToString(log->Messages());
+}
+
+using Op = engine::files::Operation;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveDiskTest,
+    ::testing::Values(
+        DiskCase{"Missing", {}, {}, {{"save.json", kSaved}}, ""},
+        DiskCase{"Empty", {{"save.json", ""}}, {}, {{"save.json", kSaved}}, ""},
+        DiskCase{"TornTempAlone", {{"save.json.tmp", kTorn}}, {}, {{"save.json", kSaved}}, ""},
+        DiskCase{"WrongTypes",
+                 {{"save.json", kPartial}},
+                 {},
+                 {{"save.json", kSaved}, {"save.json.corrupt", kPartial}},
+                 "as save.json.corrupt"},
+        DiskCase{"WholeGarbage",
+                 {{"save.json", "\x01garbage"}},
+                 {},
+                 {{"save.json", kSaved}, {"save.json.corrupt", "\x01garbage"}},
+                 "as save.json.corrupt"},
+        DiskCase{"UnreadableFile",
+                 {{"save.json", "{}"}},
+                 {Op::Read},
+                 {{"save.json", kSaved}, {"save.json.corrupt", "{}"}},
+                 "as save.json.corrupt"},
+        DiskCase{"GarbageBesideAnEarlierKeptSave",
+                 {{"save.json", "new bad"}, {"save.json.corrupt", "old bad"}},
+                 {},
+                 {{"save.json", kSaved},
+                  {"save.json.corrupt", "old bad"},
+                  {"save.json.corrupt.1", "new bad"}},
+                 "as save.json.corrupt.1"},
+        DiskCase{"WrongTypesBesideTwoEarlierKeptSaves",
+                 {{"save.json", kPartial},
+                  {"save.json.corrupt", "first"},
+                  {"save.json.corrupt.1", "second"}},
+                 {},
+                 {{"save.json", kSaved},
+                  {"save.json.corrupt", "first"},
+                  {"save.json.corrupt.1", "second"},
+                  {"save.json.corrupt.2", kPartial}},
+                 "as save.json.corrupt.2"},
+        DiskCase{"LoneTempReadInPart",
+                 {{"save.json.tmp", kPartial}},
+                 {},
+                 {{"save.json", kSaved}, {"save.json.corrupt", kPartial}},
+                 "as save.json.corrupt"},
+        DiskCase{"GarbageThatCannotBeKept",
+                 {{"save.json", "garbage"}},
+                 {Op::KeepAside},
+                 {{"save.json", "garbage"}},
+                 "save.json is not written over"},
+        DiskCase{"UnreadableFileThatCannotBeKept",
+                 {{"save.json", "{}"}},
+                 {Op::Read, Op::KeepAside},
+                 {{"save.json", "{}"}},
+                 "save.json is not written over"},
+        DiskCase{"WrongTypesThatCannotBeKept",
+                 {{"save.json", kPartial}},
+                 {Op::KeepAside},
+                 {{"save.json", kPartial}},
+                 "save.json is not written over"},
+        DiskCase{"LoneTempReadInPartThatCannotBeKept",
+                 {{"save.json.tmp", kPartial}},
+                 {Op::KeepAside},
+                 {{"save.json.tmp", kPartial}},
+                 "save.json.tmp is not written over"}),
+    [](const auto& info) { return info.param.name; });
+
+// The bar: two unreadable saves in a row are both still on disk afterwards.
+TEST_F(SaveFileTest, TwoUnreadableSavesInARowAreBothKept) {
+  WriteSave("first bad");
+  SaveService* save = StartSaveService();
+  save->MarkLampRewarded("L1", 1);
+  WriteSave(kPartial);
+  save->Load();  // the next start
+  save->SaveNow();
+  EXPECT_EQ(engine::files::ReadAll(dataDir / "save.json.corrupt"), "first bad");
+  EXPECT_EQ(engine::files::ReadAll(dataDir / "save.json.corrupt.1"), kPartial);
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["sceneName"], "L1");
+}
+
+// A save that could not be kept aside is kept by the first save that can, which then writes.
+TEST_F(SaveFileTest, AnUnkeptSaveIsKeptAsideByTheFirstSaveThatCan) {
+  WriteSave("garbage");
+  SaveService* save = nullptr;
+  {
+    engine::files::FailureSeam seam([](Op op, const fs::path&) { return op == Op::KeepAside; });
+    save = StartSaveService();
+    EXPECT_EQ(log->Count(LogLevel::Error, "Could not keep the unreadable save aside, so save.json"
+                                          " is not written over in this run"),
+              1);
+    save->MarkLampRewarded("L1", 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] Save failed: save.json"), 2);
+    // Wiping all progress leaves it too: it was never part of the progress shown.
+    save->WipeAll();
+    EXPECT_EQ(ReadSave(), "garbage");
+  }
+  save->MarkLampRewarded("L1", 2);
+  EXPECT_EQ(engine::files::ReadAll(dataDir / "save.json.corrupt"), "garbage");
+  EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["rewardedLampIds"], engine::Json::parse("[2]"));
 }
 
 TEST_F(SaveFileTest, ACompleteLeftoverTempFileStandsInForAMissingSave) {

@@ -42,16 +42,22 @@ TEST(GameStart, AFirstStartLeavesTheEmptySaveAndRecordsBothScenes) {
   EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
 }
 
-TEST(GameStart, AMalformedSaveIsKeptAsideAndAFreshOneWritten) {
+TEST(GameStart, MalformedSavesAreEachKeptAsideAndAFreshOneWritten) {
   e2e::Game game;
-  game.WriteData("save.json", "{\"levels\": [{\"sceneName\": ");
-  auto r = game.Run();
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Logged("[SaveService] Load failed: ")) << r.output;
-  EXPECT_EQ(game.ReadData("save.json.corrupt"), "{\"levels\": [{\"sceneName\": ");
-  ASSERT_TRUE(r.save) << r.output;
-  EXPECT_EQ((*r.save)["levels"], Json::array());
-  EXPECT_EQ((*r.save)["lastCompletedCrystalId"], -1);
+  const std::string bad[] = {"{\"levels\": [{\"sceneName\": ", "second bad start"};
+  const char* kept[] = {"save.json.corrupt", "save.json.corrupt.1"};
+  for (int run = 0; run < 2; ++run) {
+    game.WriteData("save.json", bad[run]);
+    auto r = game.Run();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Logged("[SaveService] Load failed: ")) << r.output;
+    EXPECT_TRUE(r.Logged(std::string("as ") + kept[run])) << r.output;
+    ASSERT_TRUE(r.save) << r.output;
+    EXPECT_EQ((*r.save)["levels"], Json::array());
+    EXPECT_EQ((*r.save)["lastCompletedCrystalId"], -1);
+  }
+  EXPECT_EQ(game.ReadData(kept[0]), bad[0]);
+  EXPECT_EQ(game.ReadData(kept[1]), bad[1]);
 }
 
 // Start-up reads the save and writes it back; a kill at any moment of it must leave the

@@ -1,0 +1,25 @@
+#pragma once
+// What the files layer's sources share; not for use outside engine/platform.
+#include <string>
+#include <string_view>
+
+#include "engine/platform/files.h"
+
+namespace engine::files::detail {
+
+// False, with `what path: reason` in `error` when it is given.
+bool Fail(std::string* error, const std::string& what, const fs::path& path, int err);
+
+// True (and the reason in `error`) when a living FailureSeam fails this operation.
+bool Injected(Operation operation, const fs::path& path, std::string* error);
+
+// Writes all of `bytes` to the open file `fd` (of `path`), flushes it to disk and closes it.
+// On failure the file is removed again and the reason is in `error`.
+bool WriteDurablyAndClose(int fd, const fs::path& path, std::string_view bytes,
+                          std::string* error);
+
+// Makes a rename in `folder` durable; without it a crash may bring back the old entry. A
+// failure is logged as a warning: the data itself is on disk by then.
+void SyncFolder(const fs::path& folder);
+
+}  // namespace engine::files::detail
