@@ -123,6 +123,7 @@ class AnimationPlayer : public Component {
   bool Exit(LayerRun& l, int layer, int state, float time);
   bool FireEvents(const AnimationClip& clip, float from, float to);
   void SampleClip(const AnimationClip& clip, float time, std::vector<Sample>& out);
+  void ApplyClipAt(const AnimationClip& clip, float time);  // sample and apply at once
   void Apply(LayerRun& l);
   void ApplyPose(const std::vector<Sample>& pose);
   bool Alive() const;

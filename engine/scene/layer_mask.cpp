@@ -1,5 +1,6 @@
 #include "engine/scene/layer_mask.h"
 
+#include "engine/scene/layers.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {

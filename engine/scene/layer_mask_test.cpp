@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/layers.h"
 #include "engine/scene/runtime.h"
 #include "engine/serial/json_record.h"
 

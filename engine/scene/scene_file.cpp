@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/platform/log.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_file_builder.h"
 #include "engine/serial/json_record.h"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/scene/codecs.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/template.h"

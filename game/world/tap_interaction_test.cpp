@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/scene/layers.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
