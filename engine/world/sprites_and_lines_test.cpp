@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/input.h"
@@ -123,14 +124,20 @@ TEST_F(SpritesAndLinesTest, LinePointsWidthsAndBounds) {
 
 // One display for the whole program, attached to the frame once: frame hooks outlive the
 // runtime resets between tests.
+struct SharedScreen {
+  Display display;
+  std::optional<FrameDrawing> drawing;
+};
+
 Display& SharedDisplay() {
-  static Display* display = [] {
-    auto* d = new Display();
+  static SharedScreen* screen = [] {
+    auto* s = new SharedScreen();
     std::string error;
-    if (d->Open({.width = 80, .height = 60, .offscreen = true}, &error)) new FrameDrawing(*d);
-    return d;
+    if (s->display.Open({.width = 80, .height = 60, .offscreen = true}, &error))
+      s->drawing.emplace(s->display);
+    return s;
   }();
-  return *display;
+  return screen->display;
 }
 
 TEST_F(SpritesAndLinesTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
