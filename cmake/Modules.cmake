@@ -110,3 +110,14 @@ function(nmt_benchmark name)
   nmt_link_modules(bench_${name} ${ARGN})
   target_link_libraries(bench_${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# A fuzz target (NMT_FUZZ builds): fuzz/<name>.cpp and the shared fuzz/support.cpp become
+# fuzz_<name>, a libFuzzer program linked with the modules it reads. Its seeds are in
+# fuzz/corpus/<name>/; tools/fuzz.sh runs every target listed in fuzzers.txt of the build.
+function(nmt_fuzzer name)
+  add_executable(fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp ${CMAKE_SOURCE_DIR}/fuzz/support.cpp)
+  nmt_link_modules(fuzz_${name} engine_scene engine_render engine_world ${ARGN})  # support.cpp's needs
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz fuzz_${name})
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzzers.txt "${name}\n")
+endfunction()

@@ -1,0 +1,29 @@
+// An animation clip, loaded as an asset and played by a machine of two states that both run
+// it, one blending into the other part way through.
+#include "engine/assets/assets.h"
+#include "fuzz/anim_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::ResetWorld();
+  const auto root = fuzz::MirrorAssets("Animations");
+  fuzz::WriteFile(root / "Animations" / "Fuzz.json", fuzz::Text(data, size));
+  engine::Assets::SetRoot(root);
+  std::string error;
+  auto clip = engine::Assets::Load<engine::AnimationClip>("Animations/Fuzz", &error);
+  if (!clip) return 0;
+  clip->Length();
+  clip->SampleTime(0.5f);
+
+  auto machine = std::make_shared<engine::StateMachine>();
+  machine->parameters.push_back({.name = "Go", .type = "trigger"});
+  engine::LayerSpec& layer = machine->layers.emplace_back();
+  layer.name = "Base";
+  layer.states.push_back({.name = "A", .clip = clip});
+  layer.states.push_back({.name = "B", .clip = clip, .speed = -0.5f});
+  layer.transitions.push_back({.from = "A", .to = "B", .hasExitTime = true, .exitTime = 0.5f,
+                               .duration = 0.25f});
+  layer.transitions.push_back({.from = "B", .to = "A", .conditions = {{.parameter = "Go"}},
+                               .duration = 0.5f, .fixedDuration = false, .offset = 0.3f});
+  fuzz::Drive(fuzz::MakeActor(machine));
+  return 0;
+}
