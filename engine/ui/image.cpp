@@ -75,9 +75,12 @@ void Image::Draw(Painter& painter, float groupAlpha) {
     }
     return;
   }
-  // Turned: two textured triangles through the corners.
+  // Turned: two textured triangles through the corners. Without a rectangle (a file that left
+  // it out) there is nowhere to draw, as for a label.
+  UiRect* rect = GetRect();
+  if (!rect) return;
   ScreenPoint corners[4];
-  GetRect()->ScreenCorners(corners);
+  rect->ScreenCorners(corners);
   std::vector<Vertex2D> v = {
       {{corners[0].x, corners[0].y}, c, {0, 1}},
       {{corners[1].x, corners[1].y}, c, {0, 0}},

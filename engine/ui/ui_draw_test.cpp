@@ -125,6 +125,16 @@ TEST_F(UiDrawTest, TurnedAndMirroredPicturesAreDrawnTurnedAndMirrored) {
   }
 }
 
+TEST_F(UiDrawTest, APictureWithoutARectangleDrawsNothing) {
+  // A canvas child whose file left out its rectangle: drawn with nothing, and the frame goes on.
+  Box("Back", {0, 0}, {400, 300}, Color(1, 0, 0));
+  Entity* loose = CreateEntity("Loose", canvasEntity);
+  loose->AddComponent<Image>()->SetColor(Color(0, 0, 1));
+  Draw();
+  EXPECT_EQ(At(400, 300).r, 255);
+  EXPECT_EQ(At(400, 300).b, 0);
+}
+
 TEST_F(UiDrawTest, LabelsDrawTheirTextAndTruncateCutsIt) {
   Entity* e = MakeRect("Text", nullptr, {0, 0}, {60, 40});
   auto* label = e->AddComponent<Label>();
