@@ -1,7 +1,11 @@
 #pragma once
 // The save service starting on a player's folder that holds one file (save.json, or a lone
 // save.json.tmp that a crash left), as the game starts: it reads the file and writes its
-// state straight back. What it wrote must read again to the same state, with no warning.
+// state straight back. Promises:
+// - a file that was not read whole (the start logged a warning or an error about it) is still
+//   on disk, byte for byte, under some name, after that first save;
+// - what was written reads again to the same state, with no warning.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,12 +17,33 @@
 
 namespace fuzz {
 
+// Whether a file in the player's folder other than save.json holds exactly `text`.
+inline bool KeptSomewhere(std::string_view text) {
+  const auto dir = engine::files::PersistentDir();
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename() == "save.json" || !entry.is_regular_file()) continue;
+    const auto held = engine::files::ReadAll(entry.path());
+    if (held && *held == text) return true;
+  }
+  return false;
+}
+
 inline void StartOnSave(std::string_view fileName, std::string_view text) {
   ResetWorld();
   WriteFile(engine::files::PersistentDir() / fileName, text);
-  SaveService::AutoCreate();
+  int problems = 0;
+  {
+    engine::LogCapture start;
+    SaveService::AutoCreate();
+    for (const auto& record : start.Records())
+      if (record.level != engine::LogLevel::Info &&
+          record.message.find("restored the complete save.json.tmp") == std::string::npos)
+        ++problems;
+  }
   SaveService* service = SaveService::Instance();
   if (!service) Fail("no save service after start-up");
+  if (problems > 0 && !KeptSomewhere(text))
+    Fail("a save not read whole is gone after the first save");
   const std::string state = engine::ToJson(*service->State());
 
   const auto written = engine::files::ReadAll(SaveService::SavePath());
