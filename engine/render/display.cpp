@@ -66,6 +66,9 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
       SetError(error, std::string("cannot create the offscreen surface: ") + SDL_GetError());
       return false;
     }
+    // The target is the source of the kept copy of each frame: copied, never blended onto
+    // the frame before it.
+    SDL_SetSurfaceBlendMode(d.target, SDL_BLENDMODE_NONE);
     d.renderer = SDL_CreateSoftwareRenderer(d.target);
     if (!d.renderer) {
       SetError(error, std::string("cannot create the software renderer: ") + SDL_GetError());

@@ -31,6 +31,9 @@ struct Display::Impl {
   bool offscreen = false;
   bool keepLastFrame = false;
   bool ownsVideo = false;
+  // Opaque fills and pictures drawn untinted in alpha are copied, not blended (the same
+  // pixels, several times faster in software); tests turn it off to compare with blending.
+  bool copyOpaque = true;
   Color clearColor{0, 0, 0, 1};
   int width = 0;
   int height = 0;

@@ -72,7 +72,10 @@ void Painter::FillRect(const Rect& rect, Color color) {
   SDL_Color c = render_detail::ToSdl(color);
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
   SDL_FRect fr{rect.x, rect.y, rect.width, rect.height};
+  const bool copy = c.a == 255 && _display.Internals().copyOpaque;
+  if (copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(r, &fr);
+  if (copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);  // lines and shapes blend
 }
 
 void Painter::OutlineRect(const Rect& rect, Color color, float width) {
@@ -111,6 +114,12 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
     dst.h = -dst.h;
     flip ^= SDL_FLIP_VERTICAL;
   }
+  // A turned picture leaves uncovered corners in the rect it is drawn through, which a copy
+  // would not leave as they were.
+  const bool copy = options.angleDegrees == 0 && _display.Internals().copyOpaque &&
+                    render_detail::ToSdl(options.tint).a == 255 &&
+                    picture.IsOpaque(src.x, src.y, src.w, src.h);
+  SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (options.angleDegrees == 0 && flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(r, tex, &src, &dst);
     return;
@@ -160,7 +169,10 @@ void Painter::DrawTriangles(const Picture* picture, const std::vector<Vertex2D>&
   SDL_Renderer* r = _display.Renderer();
   if (!r || vertices.empty() || ClipIsEmpty()) return;
   SDL_Texture* tex = picture ? picture->TextureFor(_display) : nullptr;
-  if (tex) Tint(tex, Color::White());
+  if (tex) {
+    Tint(tex, Color::White());
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
   std::vector<SDL_Vertex> sdl;
   sdl.reserve(vertices.size());
   for (const auto& v : vertices) sdl.push_back(ToSdl(v));

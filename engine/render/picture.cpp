@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/platform/files.h"
@@ -111,6 +112,31 @@ Color Picture::PixelAt(int x, int y) const {
   if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
   const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Picture::IsOpaque(int x, int y, int width, int height) const {
+  if (!_surface) return false;
+  auto scan = [this](int x0, int y0, int x1, int y1) {
+    for (int row = y0; row < y1; ++row) {
+      const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch;
+      for (int col = x0; col < x1; ++col)
+        if (p[col * 4 + 3] != 255) return false;
+    }
+    return true;
+  };
+  if (_wholeOpaque == 0) _wholeOpaque = scan(0, 0, _width, _height) ? 1 : 2;
+  if (_wholeOpaque == 1) return true;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(_width, x + std::max(0, width));
+  const int y1 = std::min(_height, y + std::max(0, height));
+  if (x1 <= x0 || y1 <= y0) return false;  // nothing of the picture is drawn
+  for (const OpaqueRegion& r : _opaqueRegions)
+    if (r.x == x0 && r.y == y0 && r.width == x1 - x0 && r.height == y1 - y0) return r.opaque;
+  constexpr std::size_t kKeptRegions = 32;
+  if (_opaqueRegions.size() >= kKeptRegions) _opaqueRegions.clear();
+  const bool opaque = scan(x0, y0, x1, y1);
+  _opaqueRegions.push_back({x0, y0, x1 - x0, y1 - y0, opaque});
+  return opaque;
 }
 
 SDL_Texture* Picture::TextureFor(Display& display) const {

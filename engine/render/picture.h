@@ -53,6 +53,10 @@ class Picture {
 
   // The pixel at (x, y) from the top-left, as straight RGBA; transparent outside.
   Color PixelAt(int x, int y) const;
+  // Whether every pixel of the region (from the top-left, cut to the picture) is fully
+  // opaque: drawn untinted in alpha it can be copied instead of blended. Pictures do not
+  // change after loading, so the answers are kept.
+  bool IsOpaque(int x, int y, int width, int height) const;
   SDL_Surface* Surface() const { return _surface; }
   // The picture's texture on a display, made on first use; nullptr when it cannot be made.
   SDL_Texture* TextureFor(Display& display) const;
@@ -67,6 +71,14 @@ class Picture {
   Vec2 _pivot{0.5f, 0.5f};
   float _border[4] = {0, 0, 0, 0};
   unsigned long long _id = 0;  // key of its textures in each display
+  // Answers of IsOpaque: the whole picture (0 unknown, 1 opaque, 2 not), then a few regions
+  // (a nine-slice panel asks for nine, a sheet for its frames).
+  struct OpaqueRegion {
+    int x, y, width, height;
+    bool opaque;
+  };
+  mutable int _wholeOpaque = 0;
+  mutable std::vector<OpaqueRegion> _opaqueRegions;
 };
 
 }  // namespace engine
