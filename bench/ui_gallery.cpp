@@ -1,6 +1,9 @@
 // The interface gallery scene (every widget on one 1280×720 screen) drawn on the software
 // renderer, as a headless run with a screenshot draws it: one whole frame of the runtime with
 // the display attached, and the drawing alone (Display::DrawFrame: clear, every pass, flush).
+// The argument is 1 for the display as it draws (opaque fills and pictures copied), 0 for
+// everything blended as before; run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true to compare the two in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/log.h"
 #include "engine/render/display.h"
+#include "engine/render/display_internal.h"
 #include "engine/scene/runtime.h"
 #include "engine/world/frame_drawing.h"
 
@@ -28,6 +32,7 @@ struct Gallery {
                            : std::filesystem::path(NMT_SOURCE_DIR) / "assets");
     Input::SetScreenSize(1280, 720);
     display.Open({.width = 1280, .height = 720, .offscreen = true});
+    display.SetKeepLastFrame(true);  // as for a screenshot
     drawing.emplace(display);
     loaded = Runtime::Get().LoadSceneNow("UiGallery");
     // Layout settles and every text run is rendered once before timing.
@@ -54,9 +59,10 @@ void BM_UiGalleryFrame(benchmark::State& state) {
     state.SkipWithError("the UiGallery scene did not load");
     return;
   }
+  g.display.Internals().copyOpaque = state.range(0) != 0;
   for (auto _ : state) g.Frame();
 }
-BENCHMARK(BM_UiGalleryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiGalleryFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_UiGalleryDraw(benchmark::State& state) {
   Gallery g;
@@ -64,8 +70,9 @@ void BM_UiGalleryDraw(benchmark::State& state) {
     state.SkipWithError("the UiGallery scene did not load");
     return;
   }
+  g.display.Internals().copyOpaque = state.range(0) != 0;
   for (auto _ : state) g.display.DrawFrame();
 }
-BENCHMARK(BM_UiGalleryDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiGalleryDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
