@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/layer_mask.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
