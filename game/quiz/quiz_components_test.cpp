@@ -690,3 +690,53 @@ TEST_F(HintsTest, ALinkOpensItsPictureInTheScenesOnlyReferencePopup) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the lamp as the quizzes see it ----
+
+class LampTest : public QuizTest {};
+
+TEST_F(LampTest, ATapStartsTheQuizOrSaysWhyItCannot) {
+  WriteNumberedQuiz("five", 5);
+  MakeQuiz();
+  engine::Entity* lampObject = Make("Lamp A");
+  auto* lamp = lampObject->AddComponent<LampQuizTrigger>();
+  auto* other = Make("Other")->AddComponent<NotAPanel>();
+  struct Case {
+    engine::Component* runner;
+    std::string file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {nullptr, "five", "[LampQuizTrigger] quizControllerBehaviour не реалізує IQuizRunner на Lamp A"},
+      {other, "five", "[LampQuizTrigger] quizControllerBehaviour не реалізує IQuizRunner на Lamp A"},
+      {quiz, "", "[LampQuizTrigger] Не заповнено quizFileName на Lamp A"},
+  };
+  for (const Case& c : cases) {
+    log->Clear();
+    engine::Audio::ClearPlayed();
+    lamp->quizControllerBehaviour = c.runner;
+    lamp->quizFileName = c.file;
+    lamp->OnTap();
+    EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+    EXPECT_TRUE(Analytics().empty());
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(quiz->CurrentLamp(), nullptr);
+  }
+  log->Clear();
+  lamp->quizControllerBehaviour = quiz;
+  lamp->quizFileName = "five";
+  lamp->OnTap();
+  EXPECT_EQ(quiz->CurrentLamp(), lamp);
+  EXPECT_TRUE(quiz->IsRunning());
+  ASSERT_FALSE(Heard().empty());
+  EXPECT_EQ(Heard()[0], "Sounds/quiz_open");
+  const auto lines = Analytics();
+  ASSERT_GE(lines.size(), 2u);
+  // An empty lampId: the lamp's own lines use its object's name, the quiz's the raw id.
+  EXPECT_EQ(lines[0], "[Analytics] lamp_open | scene=, lamp_id=Lamp A, quiz_file=five, quiz_type=Practice");
+  EXPECT_EQ(lines[1].rfind("[Analytics] quiz_start | scene=, quiz_file=five, lamp_id=, ", 0), 0u) << lines[1];
+}
+
+}  // namespace
