@@ -75,6 +75,9 @@ seq_notes "$work/fanfare_a.wav" 0.14 523.25 659.25 783.99 1046.5 783.99
 note "$work/fanfare_b.wav" 0.6 1046.5
 sox "$work/fanfare_a.wav" "$work/fanfare_b.wav" "$work/fanfare.wav"
 sox "$work/fanfare.wav" "$out/level_complete.wav" gain -6 reverb 50
+# A soft footstep on grass: a short thump of filtered noise.
+fx "$work/step.wav" synth 0.07 brownnoise fade q 0.003 0.07 0.06 lowpass 600 gain -n -9
+sox "$work/step.wav" "$out/player_step.wav"
 
 # ---- level music: a slow four-chord loop with an arpeggio over it (8 s) ----
 chords=("261.63 329.63 392.00" "220.00 261.63 329.63" "174.61 220.00 261.63" "196.00 246.94 293.66")

@@ -1,6 +1,7 @@
 // Sprites and lines: where they are, when a camera sees them, and what the world pass draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -175,6 +176,103 @@ TEST_F(SpritesAndLinesTest, WorldPassDrawsBackgroundSpritesInOrderAndLines) {
   EXPECT_EQ(png->At(5, 5).r, 0);
   EXPECT_EQ(png->At(40, 50).r, 255);  // the white line, 2 units below the centre
   EXPECT_EQ(png->At(40, 50).b, 255);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A picture much larger than the screen, hanging off its edges: every column keeps the colour
+// of the picture's column under it, at the top of the screen as at the bottom.
+TEST_F(SpritesAndLinesTest, ASpriteFarLargerThanTheScreenDrawsUndistorted) {
+  Display& display = SharedDisplay();
+  ASSERT_TRUE(display.IsOpen());
+  Input::SetScreenSize(display.Width(), display.Height());
+  MakeCamera({0, 0, -10}, 3);  // 10 pixels per unit, 8 x 6 units seen
+  // 64 stripes of 1 unit, red and green in turn.
+  const int w = 64, h = 4;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+      p[0] = x % 2 ? 0 : 255;
+      p[1] = x % 2 ? 255 : 0;
+      p[2] = 0;
+      p[3] = 255;
+    }
+  auto picture = Picture::FromRgba(w, h, px.data());
+  picture->SetPixelsPerUnit(1.0f / 1.0f);
+  Entity* e = Make("Wide");
+  e->GetTransform().SetPosition({-20.5f, 0, 0});  // stripes meet at whole units plus a half
+  e->GetTransform().SetLocalScale({1, 4, 1});     // 16 units tall, 64 wide
+  e->AddComponent<Sprite>()->picture = picture;
+
+  Step(1);
+  std::string error;
+  testing::TempDir dir;
+  ASSERT_TRUE(display.SavePng(dir / "wide.png", &error)) << error;
+  auto png = testing::PngImage::Load(dir / "wide.png", &error);
+  ASSERT_TRUE(png) << error;
+  // The sprite's left edge is at x = -52.5, so stripe k spans [k - 52.5, k - 51.5]: its
+  // middle is the whole unit k - 52, ten pixels apart on the screen (smoothing may blend
+  // the edges between them, never the middles).
+  for (int sy : {1, display.Height() / 2, display.Height() - 2})
+    for (int sx = 0; sx < display.Width(); sx += 10) {
+      const int stripe = static_cast<int>(std::lround((sx - display.Width() / 2.0f) / 10.0f)) + 52;
+      const bool red = stripe % 2 == 0;
+      SCOPED_TRACE(::testing::Message() << "pixel " << sx << ", " << sy);
+      EXPECT_EQ(png->At(sx, sy).r > png->At(sx, sy).g, red);
+      EXPECT_GT(std::abs(png->At(sx, sy).r - png->At(sx, sy).g), 200);
+    }
+}
+
+
+// A quarter turn to the left brings the picture's right side up, and a mirrored picture shows
+// its other side, whatever path the drawing takes.
+TEST_F(SpritesAndLinesTest, TurnedAndMirroredSpritesShowTheirSidesWhereTheyBelong) {
+  Display& display = SharedDisplay();
+  ASSERT_TRUE(display.IsOpen());
+  Input::SetScreenSize(display.Width(), display.Height());
+  MakeCamera({0, 0, -10}, 3);  // 10 pixels per unit; the centre is pixel (40, 30)
+  const std::uint8_t halves[] = {255, 0, 0, 255, 0, 255, 0, 255};  // red left, green right
+  auto picture = Picture::FromRgba(2, 1, halves);
+  picture->SetPixelsPerUnit(0.5f);  // 4 x 2 units
+  Entity* e = Make("Halves");
+  auto* sprite = e->AddComponent<Sprite>();
+  sprite->picture = picture;
+
+  struct Case {
+    const char* name;
+    float turn;
+    Vec3 scale;
+    Vec2 redAt, greenAt;  // pixels
+  };
+  const Case cases[] = {
+      {"upright", 0, {1, 1, 1}, {30, 30}, {50, 30}},
+      {"mirrored", 0, {-1, 1, 1}, {50, 30}, {30, 30}},
+      {"a quarter turn left", 90, {1, 1, 1}, {40, 40}, {40, 20}},
+      {"a quarter turn right", -90, {1, 1, 1}, {40, 20}, {40, 40}},
+      {"half a turn", 180, {1, 1, 1}, {50, 30}, {30, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e->GetTransform().SetLocalEuler({0, 0, c.turn});
+    e->GetTransform().SetLocalScale(c.scale);
+    Step(1);
+    std::string error;
+    testing::TempDir dir;
+    ASSERT_TRUE(display.SavePng(dir / "turned.png", &error)) << error;
+    auto png = testing::PngImage::Load(dir / "turned.png", &error);
+    ASSERT_TRUE(png) << error;
+    const auto red = png->At(static_cast<int>(c.redAt.x), static_cast<int>(c.redAt.y));
+    const auto green = png->At(static_cast<int>(c.greenAt.x), static_cast<int>(c.greenAt.y));
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 60);
+    EXPECT_GT(green.g, 200);
+    EXPECT_LT(green.r, 60);
+  }
 }
 
 }  // namespace
