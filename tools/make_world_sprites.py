@@ -277,17 +277,22 @@ def sky_hills(far):
     """A background strip 24 units wide that repeats: hills (far) or trees and bushes (near)."""
     w, h = 768, 320  # 32 pixels per unit: 24 x 10 units
     c = Canvas(w, h)
+    # Every shape is drawn again one width to each side, so the strip meets its copies
+    # without a seam.
     if far:
-        for cx, r, col in ((0, 260, "#A9D38C"), (260, 210, "#9CCB7E"), (520, 250, "#A9D38C"),
-                           (768, 260, "#A9D38C")):
-            c.ellipse(cx, h + 120, r * 1.3, r, rgb(col))
+        for cx, r, col in ((0, 260, "#A9D38C"), (260, 210, "#9CCB7E"), (520, 250, "#A9D38C")):
+            for shift in (-w, 0, w):
+                c.ellipse(cx + shift, h + 120, r * 1.3, r, rgb(col))
     else:
+        step = w / 7
         for i in range(7):
-            x = 40 + i * 110
+            x = step / 2 + i * step
             c.rect(x - 7, h - 150, x + 7, h, rgb("#7A5234"))
             c.ellipse(x, h - 170, 52, 62, rgb("#4E9E45" if i % 2 else "#5AAE4E"))
-        for i in range(12):
-            c.ellipse(i * 70 + 20, h - 10, 48, 30, rgb("#6CBF5A"))
+        step = w / 11
+        for i in range(11):
+            for shift in (-w, 0, w):
+                c.ellipse(i * step + shift, h - 10, 48, 30, rgb("#6CBF5A"))
     return c
 
 
