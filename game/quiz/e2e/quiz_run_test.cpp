@@ -3,6 +3,8 @@
 // and the close cross aborting one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,20 @@ e2e::Launch Gallery(std::vector<e2e::Step> input, long long frames, bool shot = 
           .screenshot = shot,
           .seed = 2024,
           .timeLimit = std::chrono::milliseconds(240'000)};
+}
+
+TEST(LampQuizRun, TheGalleryIsInTheBuildAndRunsCleanToARealPicture) {
+  e2e::Game game;
+  auto r = game.Run({.args = {"--scene", "QuizGallery", "--size", "1280x720"}, .frames = 60, .screenshot = true});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ExpectCleanLog(r);
+  // Not a near-blank picture: the buttons' colours and the title's dark text both show.
+  const auto& shot = r.Shot();
+  EXPECT_GT(shot.Count({0, 0, 1280, 720}, [](Rgba c) { return c.r > 200 && c.g < 160 && c.b < 80; }), 10000);
+  EXPECT_GT(shot.Count({0, 0, 1280, 720}, [](Rgba c) { return c.r < 60 && c.g < 60; }), 2000);
+  std::ifstream list(std::string(NMT_SOURCE_DIR) + "/assets/Scenes/scenes.json");
+  const auto scenes = engine::Json::parse(list);
+  EXPECT_NE(std::find(scenes["scenes"].begin(), scenes["scenes"].end(), "QuizGallery"), scenes["scenes"].end());
 }
 
 TEST(LampQuizRun, APlayerAnswersEveryQuestionAndTheLampHearsTheScore) {
