@@ -76,14 +76,15 @@ ItemPtr ItemsTest::Item(std::string_view name) {
   return engine::Assets::Load<ItemDefinition>("TestItems/" + std::string(name));
 }
 
-InventoryManager* ItemsTest::MakeInventory(int slotCount, bool withDragIcon) {
+InventoryManager* ItemsTest::MakeInventory(int slotCount, bool withDragIcon,
+                                           engine::Entity* slotParent) {
   runtime().BeginBatch();
   inventory = canvasEntity->AddComponent<InventoryManager>();
   inventory->hudCanvas = canvas;
   inventory->itemDatabase = engine::Assets::Load<ItemDatabase>("TestItems/Database");
   inventory->worldDropMask = engine::LayerMask::Of({"WorldDrop"});
   for (int i = 0; i < slotCount; ++i) {
-    engine::Entity* slot = Make("Slot" + std::to_string(i), canvasEntity);
+    engine::Entity* slot = Make("Slot" + std::to_string(i), slotParent ? slotParent : canvasEntity);
     auto* rect = slot->AddComponent<engine::UiRect>();
     rect->SetExtraSize({120, 120});
     rect->SetAnchoredPosition({-130.0f * (slotCount - 1) / 2 + 130.0f * i, -200});

@@ -40,7 +40,8 @@ class ItemsTest : public core_testing::CoreTest {
   static ItemPtr Item(std::string_view name);
   // An inventory on the canvas's object with `slots` slots in a row near the bottom (120 x 120,
   // 130 apart), a drag icon and the test database; created in one batch, like a scene.
-  InventoryManager* MakeInventory(int slots = 3, bool withDragIcon = true);
+  InventoryManager* MakeInventory(int slots = 3, bool withDragIcon = true,
+                                  engine::Entity* slotParent = nullptr);
   InventorySlotUI* Slot(int i) const { return inventory->slots.at(i).Get(); }
   // Ids of the slots' items in order ("" for an empty slot).
   std::vector<std::string> SlotIds() const;
