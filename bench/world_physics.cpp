@@ -55,10 +55,15 @@ struct World {
           {rng.UniformFloat(-w / 2 + 1, w / 2 - 1), rng.UniformFloat(-h / 2 + 1, h / 2 - 1), 0});
       auto* rb = e->AddComponent<PhysicsBody>();
       rb->SetFixedRotation(true);
-      auto* c = e->AddComponent<CircleCollider>();
-      c->radius = 0.25f;
-      c->SetTrigger(bodiesAreTriggers);
+      e->AddComponent<CircleCollider>()->radius = 0.25f;
       e->AddComponent<Counter>();
+      if (bodiesAreTriggers) {  // a trigger around the body, so that it stays inside the walls
+        Entity* halo = rt.CreateEntity("Halo", e);
+        auto* t = halo->AddComponent<CircleCollider>();
+        t->radius = 0.4f;
+        t->SetTrigger(true);
+        halo->AddComponent<Counter>();
+      }
       bodies.push_back(rb);
     }
     Shake();
