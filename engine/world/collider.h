@@ -56,7 +56,19 @@ class Collider : public Component {
   std::uint64_t _id = 0;
   b2Fixture* _fixture = nullptr;
   b2Body* _fixtureBody = nullptr;
-  b2Body* _ownBody = nullptr;  // a static body of its own when no PhysicsBody holds it
+  // A body of its own: static for a solid collider that no PhysicsBody holds. A trigger always
+  // rides one, dynamic, gravity-free and never asleep, placed where its body is after each step: Box2D
+  // pairs only fixtures of which one is on a dynamic body, and updates only contacts with an
+  // awake one, so this way every trigger contact is seen. On its PhysicsBody the trigger leaves
+  // a fixture that meets nothing and only gives the body the trigger's weight.
+  b2Body* _ownBody = nullptr;
+  b2Fixture* _weight = nullptr;  // on _builtHeld
+  // As last built: the PhysicsBody's Box2D body the shape belongs to (nullptr for its own), the
+  // body's id (its own collider id when alone) and whether that body can move. Two colliders meet
+  // only if they belong to different bodies and one moves.
+  b2Body* _builtHeld = nullptr;
+  std::uint64_t _bodyId = 0;
+  bool _moves = false;
   Shape _builtShape;
   bool _builtTrigger = false;
   bool _shapeDirty = true;

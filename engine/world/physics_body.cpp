@@ -57,6 +57,7 @@ void PhysicsBody::CreateBody() {
   def.angularVelocity = _angularVelocity * kDegToRad;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   _body = PhysicsWorld::Get().World().CreateBody(&def);
+  _bodyId = PhysicsWorld::Get().NextId();
   _syncedVersion = t.Version();
   _syncedAngle = def.angle;
 }

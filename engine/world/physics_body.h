@@ -5,6 +5,8 @@
 // object, and the transform follows the body after each physics step. Change the fields
 // through the setters once the body is enabled.
 #include "engine/math/math.h"
+#include <cstdint>
+
 #include "engine/scene/component.h"
 #include "engine/serial/fields.h"
 #include "engine/serial/named_enum.h"
@@ -55,6 +57,7 @@ class PhysicsBody : public Component {
   void DestroyBody();
   bool InSyncWithTransform() const;
   b2Body* _body = nullptr;
+  std::uint64_t _bodyId = 0;  // a new one for each Box2D body made
   Vec2 _velocity;  // kept while there is no body
   float _angularVelocity = 0;
   unsigned long long _syncedVersion = ~0ull;

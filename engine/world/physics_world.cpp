@@ -38,6 +38,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() : _world(b2Vec2(0, -9.81f)) {
+  _world.SetContactListener(this);
+  _world.SetContactFilter(this);
   _hook = Runtime::Get().AddPhaseHook(FramePhase::Physics, [] { Get().Step(Time::FixedDelta()); });
 }
 
@@ -46,15 +48,17 @@ void PhysicsWorld::Step(float seconds) {
   SyncBeforeStep();
   _world.Step(seconds, kVelocityIterations, kPositionIterations);
   SyncAfterStep();
+  if (_triggers > 0) {
+    PlaceCarriers();
+    // Box2D updates its contacts at the start of a step, from where things were at the end of
+    // the last one. A step of no time does only that: the contacts as they are after this step.
+    _world.Step(0, kVelocityIterations, kPositionIterations);
+  }
   UpdateTriggers();
 }
 
 bool PhysicsWorld::Usable(const Collider* c) const {
   return c->IsAlive() && c->GetEntity().IsAlive() && c->IsActiveAndEnabled();
-}
-
-bool PhysicsWorld::Moves(const Collider* c) const {
-  return c->_fixtureBody && c->_fixtureBody->GetType() != b2_staticBody;
 }
 
 void PhysicsWorld::AddBody(PhysicsBody* body) {
@@ -78,14 +82,21 @@ void PhysicsWorld::MarkAllShapesChanged() {
 void PhysicsWorld::DetachAll(PhysicsBody* body) {
   if (!body->_body) return;
   // From the body itself: a collider whose destroy was asked for is out of the live set, but
-  // its fixture is still here.
+  // its fixture is still here. The fixtures go with the body; forget them without touching them.
   for (b2Fixture* f = body->_body->GetFixtureList(); f; f = f->GetNext()) {
-    auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-    if (!c || c->_fixture != f) continue;
-    // The fixture goes with the body; forget it without touching it.
-    c->_fixture = nullptr;
-    c->_fixtureBody = nullptr;
-    c->_shapeDirty = true;
+    Collider* c = Of(f);
+    if (!c) continue;
+    if (c->_fixture == f) {
+      c->_fixture = nullptr;
+      c->_fixtureBody = nullptr;
+      c->_builtHeld = nullptr;
+      c->_shapeDirty = true;
+    }
+    if (c->_weight == f) {  // a trigger's: it rides a body of its own, placed where this one was
+      c->_weight = nullptr;
+      c->_builtHeld = nullptr;
+      c->_shapeDirty = true;
+    }
   }
 }
 
@@ -97,8 +108,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
 
 void PhysicsWorld::DestroyFixture(Collider* c) {
   if (c->_fixture && c->_fixtureBody) c->_fixtureBody->DestroyFixture(c->_fixture);
+  if (c->_weight && c->_builtHeld) c->_builtHeld->DestroyFixture(c->_weight);
   c->_fixture = nullptr;
   c->_fixtureBody = nullptr;
+  c->_weight = nullptr;
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c, bool sendExits) {
@@ -108,10 +121,13 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool sendExits) {
     _world.DestroyBody(c->_ownBody);
     c->_ownBody = nullptr;
   }
+  c->_builtHeld = nullptr;
+  // Box2D ended its touching contacts as the fixture went; none may stay behind naming it.
+  std::erase_if(_touching, [c](const auto& p) { return p.second.a == c || p.second.b == c; });
   std::vector<Notice> exits;
   for (auto p = _pairs.begin(); p != _pairs.end();) {
     if (p->second.a == c || p->second.b == c) {
-      exits.push_back({false, p->second.a, p->second.b, p->first});
+      exits.push_back({false, p->first, p->second});
       p = _pairs.erase(p);
     } else {
       ++p;
@@ -139,37 +155,60 @@ void PhysicsWorld::SyncBeforeStep() {
     rb->_syncedVersion = t.Version();
     rb->_syncedAngle = angle;
   });
-  _colliders.ForEach([this](Collider& c) { SyncCollider(&c); });
+  _triggers = 0;
+  _colliders.ForEach([this](Collider& c) {
+    SyncCollider(&c);
+    if (c._fixture && c._builtTrigger) ++_triggers;
+  });
+}
+
+void PhysicsWorld::PlaceCarriers() {
+  _colliders.ForEach([](Collider& c) {
+    if (c._ownBody && c._builtHeld && c._fixtureBody == c._ownBody) Place(c._ownBody, *c._builtHeld);
+  });
+}
+
+void PhysicsWorld::Place(b2Body* carrier, const b2Body& body) {
+  if (!(carrier->GetPosition() == body.GetPosition()) || carrier->GetAngle() != body.GetAngle())
+    carrier->SetTransform(body.GetPosition(), body.GetAngle());
 }
 
 void PhysicsWorld::SyncCollider(Collider* c) {
   if (!Usable(c)) return;
   PhysicsBody* rb = c->AttachedBody();
-  b2Body* body = (rb && rb->_body) ? rb->_body : nullptr;
+  b2Body* held = (rb && rb->_body) ? rb->_body : nullptr;  // the body the shape belongs to
   const Transform& t = c->GetTransform();
   const unsigned long long version = t.Version();
-  if (body) {
-    if (c->_ownBody) {
-      DestroyFixture(c);
-      _world.DestroyBody(c->_ownBody);
-      c->_ownBody = nullptr;
-    }
-  } else {
-    if (!c->_ownBody) {
-      b2BodyDef def;
-      def.type = b2_staticBody;
-      c->_ownBody = _world.CreateBody(&def);
-      c->_checkedVersion = ~0ull;
-    }
-    body = c->_ownBody;
-    if (version != c->_checkedVersion) {
-      const Vec3 p = t.Position();
-      body->SetTransform(b2Vec2(p.x, p.y), AngleOf(t.Rotation()));
-    }
+  // A trigger rides a body of its own (see collider.h); a solid collider has one only when no
+  // PhysicsBody holds it.
+  const bool ownNeeded = c->trigger || !held;
+  const b2BodyType ownType = c->trigger ? b2_dynamicBody : b2_staticBody;
+  if (c->_ownBody && (!ownNeeded || c->_ownBody->GetType() != ownType)) {
+    DestroyFixture(c);
+    _world.DestroyBody(c->_ownBody);
+    c->_ownBody = nullptr;
   }
-  if (version == c->_checkedVersion && !c->_shapeDirty && c->_fixture && c->_fixtureBody == body &&
-      c->_builtTrigger == c->trigger)
-    return;
+  if (ownNeeded && !c->_ownBody) {
+    b2BodyDef def;
+    def.type = ownType;
+    def.gravityScale = 0;
+    def.allowSleep = false;  // asleep, it would not see what comes to rest on it or is placed there
+    c->_ownBody = _world.CreateBody(&def);
+    c->_checkedVersion = ~0ull;
+  }
+  b2Body* body = held ? held : c->_ownBody;               // the frame the shape is built in
+  b2Body* target = c->trigger ? c->_ownBody : body;       // the body that carries the fixture
+  if (held && c->trigger) {
+    Place(c->_ownBody, *held);
+  } else if (!held && version != c->_checkedVersion) {
+    const Vec3 p = t.Position();
+    body->SetTransform(b2Vec2(p.x, p.y), AngleOf(t.Rotation()));
+  }
+  const std::uint64_t bodyId = held ? rb->_bodyId : c->_id;
+  const bool moves = held && held->GetType() != b2_staticBody;
+  const bool same = c->_fixture && c->_fixtureBody == target && c->_builtTrigger == c->trigger &&
+                    c->_builtHeld == held && c->_bodyId == bodyId && c->_moves == moves && !c->_shapeDirty;
+  if (version == c->_checkedVersion && same) return;
 
   // The shape in the body's frame.
   const Collider::Shape world = c->WorldShape();
@@ -181,8 +220,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   local.center = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
   local.angle = world.angle * kDegToRad - ba;
   c->_checkedVersion = version;
-  if (c->_fixture && c->_fixtureBody == body && c->_builtTrigger == c->trigger && !c->_shapeDirty &&
-      local.circle == c->_builtShape.circle && Close(local.center, c->_builtShape.center) &&
+  if (same && local.circle == c->_builtShape.circle && Close(local.center, c->_builtShape.center) &&
       Close(local.half, c->_builtShape.half) && std::fabs(local.angle - c->_builtShape.angle) < 1e-5f)
     return;
 
@@ -203,8 +241,18 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   def.density = 1;
   def.friction = 0.4f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-  c->_fixture = body->CreateFixture(&def);
-  c->_fixtureBody = body;
+  // Read by ShouldCollide as Box2D pairs the new fixture.
+  c->_bodyId = bodyId;
+  c->_moves = moves;
+  c->_builtHeld = held;
+  c->_fixture = target->CreateFixture(&def);
+  c->_fixtureBody = target;
+  if (target != body) {
+    // The trigger's weight stays with its body, as it would if it were built there; it meets
+    // nothing.
+    def.filter.maskBits = 0;
+    c->_weight = body->CreateFixture(&def);
+  }
   c->_builtShape = local;
   c->_builtTrigger = c->trigger;
   c->_shapeDirty = false;
@@ -228,56 +276,78 @@ void PhysicsWorld::SyncAfterStep() {
   });
 }
 
+Collider* PhysicsWorld::Of(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider* a, const Collider* b) {
+  return {std::min(a->_id, b->_id), std::max(a->_id, b->_id)};
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+  const Collider* a = Of(fa);
+  const Collider* b = Of(fb);
+  if (!a || !b) return true;
+  // Parts of one body never meet (a trigger riding a body of its own included), nor do two
+  // things that never move.
+  return a->_bodyId != b->_bodyId && (a->_moves || b->_moves);
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  if (!fa->IsSensor() && !fb->IsSensor()) return;
+  Collider* a = Of(fa);
+  Collider* b = Of(fb);
+  if (!a || !b) return;
+  _touching[KeyOf(a, b)] = a->_id < b->_id ? Pair{a, b} : Pair{b, a};
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+  const Collider* a = Of(contact->GetFixtureA());
+  const Collider* b = Of(contact->GetFixtureB());
+  if (a && b) _touching.erase(KeyOf(a, b));
+}
+
 void PhysicsWorld::UpdateTriggers() {
-  struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
-      return true;
-    }
-  };
+  // A collider whose destroy was asked for meets nothing from now on, though its fixture stays
+  // until it goes.
   std::map<PairKey, Pair> now;
-  Query query;
-  _colliders.ForEach([&](Collider& trigger) {
-    Collider* t = &trigger;
-    if (!t->trigger || !t->_fixture || !Usable(t)) return;
-    query.found.clear();
-    _world.QueryAABB(&query, t->_fixture->GetAABB(0));
-    for (b2Fixture* f : query.found) {
-      auto* o = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-      if (!o || o == t || o->_fixture != f || !Usable(o)) continue;
-      if (f->GetBody() == t->_fixture->GetBody()) continue;  // parts of one body
-      if (!Moves(t) && !Moves(o)) continue;                  // two things that never move never meet
-      const PairKey key{std::min(t->_id, o->_id), std::max(t->_id, o->_id)};
-      if (now.count(key)) continue;
-      if (!b2TestOverlap(t->_fixture->GetShape(), 0, f->GetShape(), 0, t->_fixture->GetBody()->GetTransform(),
-                         f->GetBody()->GetTransform()))
-        continue;
-      now[key] = t->_id < o->_id ? Pair{t, o} : Pair{o, t};
-    }
-  });
+  for (const auto& [key, pair] : _touching)
+    if (Usable(pair.a) && Usable(pair.b)) now.emplace(key, pair);
   std::vector<Notice> notices;
   for (auto& [key, pair] : _pairs)
-    if (!now.count(key)) notices.push_back({false, pair.a, pair.b, key});
-  for (auto& [key, pair] : now)
-    if (!_pairs.count(key)) notices.push_back({true, pair.a, pair.b, key});
+    if (!now.count(key)) notices.push_back({false, key, pair});
+  for (auto& [key, pair] : now) {
+    if (auto was = _pairs.find(key); was != _pairs.end())
+      pair = was->second;
+    else
+      notices.push_back({true, key, pair});
+  }
   _pairs = std::move(now);
   Deliver(notices);
 }
 
 void PhysicsWorld::Deliver(const std::vector<Notice>& notices) {
   for (const Notice& n : notices) {
-    if (!_constructed.count(n.a) || !_constructed.count(n.b)) continue;
+    Collider* a = n.pair.a;
+    Collider* b = n.pair.b;
+    if (!_constructed.count(a) || !_constructed.count(b)) continue;
     if (n.enter) {
       // A listener earlier in the queue may have ended this overlap already.
-      if (!_pairs.count(n.key)) continue;
-      Tell(n.a, n.b, true);
-      if (!_pairs.count(n.key) || !_constructed.count(n.b) || !_constructed.count(n.a)) continue;
-      Tell(n.b, n.a, true);
+      auto p = _pairs.find(n.key);
+      if (p == _pairs.end()) continue;
+      p->second.toldA = true;
+      Tell(a, b, true);
+      p = _pairs.find(n.key);
+      if (p == _pairs.end() || !_constructed.count(b) || !_constructed.count(a)) continue;
+      p->second.toldB = true;
+      Tell(b, a, true);
     } else {
-      Tell(n.a, n.b, false);
-      if (!_constructed.count(n.b) || !_constructed.count(n.a)) continue;
-      Tell(n.b, n.a, false);
+      if (n.pair.toldA) Tell(a, b, false);
+      if (!_constructed.count(b) || !_constructed.count(a)) continue;
+      if (n.pair.toldB) Tell(b, a, false);
     }
   }
 }
