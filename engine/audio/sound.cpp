@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -44,6 +47,64 @@ sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->posit
 
 // Header counts beyond this are not believed (a decoder that cannot tell the length).
 constexpr sf_count_t kMostFrames = sf_count_t{1} << 31;
+
+std::uint64_t LittleEndian(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// What a long clip needs at load time, read from an Ogg Vorbis file's page headers and its
+// identification header alone. Opening the decoder sets up the codebooks of the whole file,
+// which is most of the cost of loading a piece of music; a streamed clip opens it when it
+// starts playing instead. Anything unusual (not Vorbis, chained or interleaved streams, a
+// torn page) gives nullopt, and the clip loads through the decoder as any other.
+struct OggVorbisInfo {
+  int channels = 0;
+  int sampleRate = 0;
+  std::int64_t frames = 0;
+};
+
+std::optional<OggVorbisInfo> ReadOggVorbisInfo(const std::string& file) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  const std::size_t size = file.size();
+  constexpr std::size_t kPageHeader = 27;
+  OggVorbisInfo info;
+  std::uint64_t serial = 0;
+  std::int64_t lastGranule = -1;
+  std::size_t at = 0;
+  for (int page = 0; at < size; ++page) {
+    if (size - at < kPageHeader || std::memcmp(bytes + at, "OggS", 4) != 0 || bytes[at + 4] != 0)
+      return std::nullopt;
+    const unsigned char* h = bytes + at;
+    const bool first = (h[5] & 0x02) != 0;
+    const auto granule = static_cast<std::int64_t>(LittleEndian(h + 6, 8));
+    const std::uint64_t pageSerial = LittleEndian(h + 14, 4);
+    const std::size_t segments = h[26];
+    if (size - at - kPageHeader < segments) return std::nullopt;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += h[kPageHeader + i];
+    const std::size_t start = at + kPageHeader + segments;
+    if (size - start < body) return std::nullopt;
+    if (page == 0) {
+      // The first page holds the identification header and nothing else.
+      const unsigned char* id = bytes + start;
+      if (!first || body != 30 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 ||
+          LittleEndian(id + 7, 4) != 0 || (id[29] & 1) == 0)
+        return std::nullopt;
+      info.channels = id[11];
+      info.sampleRate = static_cast<int>(std::min<std::uint64_t>(LittleEndian(id + 12, 4), 1u << 30));
+      serial = pageSerial;
+    } else if (first || pageSerial != serial) {
+      return std::nullopt;  // a second stream: left to the decoder
+    }
+    if (granule >= 0) lastGranule = granule;
+    at = start + body;
+  }
+  if (info.channels <= 0 || info.sampleRate <= 0 || lastGranule <= 0) return std::nullopt;
+  info.frames = lastGranule;
+  return info;
+}
 
 }  // namespace
 
@@ -133,6 +194,20 @@ std::shared_ptr<Sound> Sound::OpenStreamed(const std::string& name, std::string 
 std::shared_ptr<Sound> Sound::Load(const std::string& name, std::string bytes, Mode mode,
                                    std::string* error) {
   auto encoded = std::make_shared<const std::string>(std::move(bytes));
+  if (mode != Mode::Whole) {
+    if (auto ogg = ReadOggVorbisInfo(*encoded);
+        ogg && ogg->frames < kMostFrames &&
+        (mode == Mode::Streamed ||
+         static_cast<double>(ogg->frames) > kStreamLongerThan * ogg->sampleRate)) {
+      std::shared_ptr<Sound> clip(new Sound);
+      clip->_name = name;
+      clip->_sampleRate = ogg->sampleRate;
+      clip->_channels = ogg->channels > 2 ? 1 : ogg->channels;
+      clip->_frames = ogg->frames;
+      clip->_encoded = std::move(encoded);
+      return clip;
+    }
+  }
   auto decoder = SoundStream::Decoder::Open(encoded, error);
   if (!decoder) return nullptr;
   const SF_INFO& info = decoder->Info();
@@ -175,8 +250,12 @@ std::shared_ptr<Sound> Sound::Load(const std::string& name, std::string bytes, M
 SoundStream::SoundStream(std::shared_ptr<const Sound> clip, bool loop)
     : _clip(std::move(clip)), _loop(loop) {
   if (_clip->Streams()) {
-    _decoder = Decoder::Open(_clip->_encoded, nullptr);
+    // A streamed Ogg file was only glanced at when it loaded: damage past its first header
+    // shows here.
+    std::string error;
+    _decoder = Decoder::Open(_clip->_encoded, &error);
     _ended = !_decoder;
+    if (!_decoder) Log::Warning("[Audio] Cannot play '" + _clip->Name() + "': " + error);
   }
 }
 

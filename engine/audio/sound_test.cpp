@@ -210,6 +210,70 @@ TEST_F(SoundTest, LongClipsStreamTheSamplesAWholeDecodeGives) {
   Assets::ClearCache();
 }
 
+// A long Ogg Vorbis clip loads from its headers alone, without setting up the decoder: the
+// rate, channels and length it reports are the decoder's own.
+TEST_F(SoundTest, AStreamedOggClipKnowsWhatTheDecoderWouldTell) {
+  struct Case {
+    int channels;
+    int rate;
+    int frames;
+  };
+  const Case cases[] = {{1, 8000, 8000 * 6}, {2, 22050, 22050 * 7 + 123}, {2, 44100, 100},
+                        {3, 16000, 16000 * 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.rate << " Hz, "
+                                      << c.frames << " frames");
+    std::string bytes = WriteTone(dir / "t.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, c.channels,
+                                  c.rate, c.frames);
+    auto whole = Sound::Decode("t", bytes, nullptr);
+    auto streamed = Sound::OpenStreamed("t", bytes, nullptr);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_TRUE(streamed->Streams());
+    EXPECT_EQ(streamed->SampleRate(), whole->SampleRate());
+    EXPECT_EQ(streamed->Channels(), whole->Channels());
+    EXPECT_EQ(streamed->Frames(), whole->Frames());
+    SoundStream stream(streamed, false);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(c.frames + 10) * 2);
+    EXPECT_EQ(stream.Read(out.data(), static_cast<std::size_t>(c.frames + 10)),
+              static_cast<std::size_t>(c.frames));
+  }
+}
+
+// What the load did not look at is damaged: the clip loads, and the stream that plays it says
+// so once and gives nothing. Every cut of the file loads or is refused without reading past
+// its end (the sanitizer preset checks that).
+TEST_F(SoundTest, AStreamedOggClipDamagedPastItsHeaderOrCutAnywhereIsHandled) {
+  std::string bytes =
+      WriteTone(dir / "t.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 8000 * 6);
+  // The second page holds the comment and setup headers: wreck its packets, not its page.
+  const std::size_t second = bytes.find("OggS", 4);
+  ASSERT_NE(second, std::string::npos);
+  const std::size_t segments = static_cast<unsigned char>(bytes[second + 26]);
+  std::string damaged = bytes;
+  for (std::size_t i = second + 27 + segments; i < second + 27 + segments + 64; ++i)
+    damaged[i] = '\x5a';
+  LogCapture log;
+  auto clip = Sound::OpenStreamed("wrecked", damaged, nullptr);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Frames(), 8000 * 6);
+  SoundStream stream(clip, true);
+  std::int16_t out[64];
+  EXPECT_EQ(stream.Read(out, 64), 0u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Cannot play 'wrecked'"), 1);
+
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 97) {
+    std::string error;
+    auto part = Sound::OpenStreamed("cut", bytes.substr(0, cut), &error);
+    if (part) {
+      EXPECT_GT(part->SampleRate(), 0) << cut;
+      EXPECT_LE(part->Frames(), 8000 * 6) << cut;
+    } else {
+      EXPECT_FALSE(error.empty()) << cut;
+    }
+  }
+}
+
 // A named sound device that does not exist fails as a machine without a sound card does, down
 // in the ALSA library, whose lines and OpenAL's own must not reach standard error.
 TEST_F(SoundTest, MissingCardLeavesOnlyTheWarningOnStderr) {
