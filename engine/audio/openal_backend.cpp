@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -16,6 +19,96 @@
 namespace engine::audio_detail {
 
 namespace {
+
+// OpenAL, opened when the first sound device is: a headless run, which never opens one, does
+// not load it (nor what it brings) at start. Never unloaded.
+struct OpenAlLibrary {
+  decltype(&::alBufferData) alBufferData;
+  decltype(&::alDeleteBuffers) alDeleteBuffers;
+  decltype(&::alDeleteSources) alDeleteSources;
+  decltype(&::alGenBuffers) alGenBuffers;
+  decltype(&::alGenSources) alGenSources;
+  decltype(&::alGetError) alGetError;
+  decltype(&::alGetSourcei) alGetSourcei;
+  decltype(&::alListenerf) alListenerf;
+  decltype(&::alSource3f) alSource3f;
+  decltype(&::alSourcePlay) alSourcePlay;
+  decltype(&::alSourceQueueBuffers) alSourceQueueBuffers;
+  decltype(&::alSourceStop) alSourceStop;
+  decltype(&::alSourceUnqueueBuffers) alSourceUnqueueBuffers;
+  decltype(&::alSourcef) alSourcef;
+  decltype(&::alSourcei) alSourcei;
+  decltype(&::alcCloseDevice) alcCloseDevice;
+  decltype(&::alcCreateContext) alcCreateContext;
+  decltype(&::alcDestroyContext) alcDestroyContext;
+  decltype(&::alcGetEnumValue) alcGetEnumValue;
+  decltype(&::alcGetIntegerv) alcGetIntegerv;
+  decltype(&::alcIsExtensionPresent) alcIsExtensionPresent;
+  decltype(&::alcMakeContextCurrent) alcMakeContextCurrent;
+  decltype(&::alcOpenDevice) alcOpenDevice;
+};
+
+#if defined(_WIN32)
+#define NMT_OPENAL_NAMES {"OpenAL32.dll", "soft_oal.dll"}
+#elif defined(__APPLE__)
+#define NMT_OPENAL_NAMES {"libopenal.1.dylib", "libopenal.dylib"}
+#else
+#define NMT_OPENAL_NAMES {"libopenal.so.1", "libopenal.so"}
+#endif
+
+template <class F>
+bool Find(void* object, const char* name, F& function, std::string& why) {
+  function = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+  if (!function) why = SDL_GetError();
+  return function != nullptr;
+}
+
+// The library's functions; nullptr and the reason when it cannot be loaded.
+const OpenAlLibrary* LoadOpenAl(std::string* error) {
+  static std::string reason;
+  static const std::optional<OpenAlLibrary> library = []() -> std::optional<OpenAlLibrary> {
+    std::string why;
+    void* object = nullptr;
+    for (const char* name : NMT_OPENAL_NAMES)
+      if ((object = SDL_LoadObject(name))) break;
+    if (!object) why = SDL_GetError();
+    OpenAlLibrary l{};
+    const bool found = object &&
+        Find(object, "alBufferData", l.alBufferData, why) &&
+        Find(object, "alDeleteBuffers", l.alDeleteBuffers, why) &&
+        Find(object, "alDeleteSources", l.alDeleteSources, why) &&
+        Find(object, "alGenBuffers", l.alGenBuffers, why) &&
+        Find(object, "alGenSources", l.alGenSources, why) &&
+        Find(object, "alGetError", l.alGetError, why) &&
+        Find(object, "alGetSourcei", l.alGetSourcei, why) &&
+        Find(object, "alListenerf", l.alListenerf, why) &&
+        Find(object, "alSource3f", l.alSource3f, why) &&
+        Find(object, "alSourcePlay", l.alSourcePlay, why) &&
+        Find(object, "alSourceQueueBuffers", l.alSourceQueueBuffers, why) &&
+        Find(object, "alSourceStop", l.alSourceStop, why) &&
+        Find(object, "alSourceUnqueueBuffers", l.alSourceUnqueueBuffers, why) &&
+        Find(object, "alSourcef", l.alSourcef, why) &&
+        Find(object, "alSourcei", l.alSourcei, why) &&
+        Find(object, "alcCloseDevice", l.alcCloseDevice, why) &&
+        Find(object, "alcCreateContext", l.alcCreateContext, why) &&
+        Find(object, "alcDestroyContext", l.alcDestroyContext, why) &&
+        Find(object, "alcGetEnumValue", l.alcGetEnumValue, why) &&
+        Find(object, "alcGetIntegerv", l.alcGetIntegerv, why) &&
+        Find(object, "alcIsExtensionPresent", l.alcIsExtensionPresent, why) &&
+        Find(object, "alcMakeContextCurrent", l.alcMakeContextCurrent, why) &&
+        Find(object, "alcOpenDevice", l.alcOpenDevice, why);
+    if (!found) {
+      reason = "OpenAL is not available: " + why;
+      return std::nullopt;
+    }
+    return l;
+  }();
+  if (!library && error) *error = reason;
+  return library ? &*library : nullptr;
+}
+
+// Set once the library has loaded; every backend exists only after that.
+const OpenAlLibrary* al = nullptr;
 
 // OpenAL refuses a pitch of zero or less.
 constexpr float kLowestPitch = 0.01f;
@@ -29,14 +122,14 @@ float UsableGain(float gain) { return std::isnan(gain) ? 0.0f : std::max(0.0f, g
 class OpenAlBackend : public AudioBackend {
  public:
   OpenAlBackend(ALCdevice* device, ALCcontext* context) : _device(device), _context(context) {
-    _canTellDisconnect = alcIsExtensionPresent(_device, "ALC_EXT_disconnect") == ALC_TRUE;
+    _canTellDisconnect = al->alcIsExtensionPresent(_device, "ALC_EXT_disconnect") == ALC_TRUE;
   }
   ~OpenAlBackend() override {
     for (auto& [id, v] : _voices) Release(v);
-    for (auto& [clip, b] : _buffers) alDeleteBuffers(1, &b.buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(_context);
-    alcCloseDevice(_device);
+    for (auto& [clip, b] : _buffers) al->alDeleteBuffers(1, &b.buffer);
+    al->alcMakeContextCurrent(nullptr);
+    al->alcDestroyContext(_context);
+    al->alcCloseDevice(_device);
   }
 
   bool IsDevice() const override { return true; }
@@ -51,27 +144,27 @@ class OpenAlBackend : public AudioBackend {
     } else if (!(buffer = BufferOf(voice.clip))) {
       return 0;
     }
-    alGetError();
-    alGenSources(1, &v.source);
-    if (alGetError() != AL_NO_ERROR) return 0;
+    al->alGetError();
+    al->alGenSources(1, &v.source);
+    if (al->alGetError() != AL_NO_ERROR) return 0;
     // Sounds are not placed in space: the source sits on the listener.
-    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(v.source, AL_POSITION, 0, 0, 0);
+    al->alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    al->alSource3f(v.source, AL_POSITION, 0, 0, 0);
     if (v.stream) {
       // A stream loops by reading its clip again, not by replaying one buffer.
-      alSourcei(v.source, AL_LOOPING, AL_FALSE);
+      al->alSourcei(v.source, AL_LOOPING, AL_FALSE);
       if (!v.stream->Start(v.source)) {
         Release(v);
         return 0;
       }
     } else {
-      alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-      alSourcei(v.source, AL_LOOPING, voice.info.loop ? AL_TRUE : AL_FALSE);
+      al->alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+      al->alSourcei(v.source, AL_LOOPING, voice.info.loop ? AL_TRUE : AL_FALSE);
     }
-    alSourcef(v.source, AL_GAIN, UsableGain(voice.info.gain));
-    alSourcef(v.source, AL_PITCH, UsablePitch(voice.info.pitch));
-    alSourcePlay(v.source);
-    if (alGetError() != AL_NO_ERROR) {
+    al->alSourcef(v.source, AL_GAIN, UsableGain(voice.info.gain));
+    al->alSourcef(v.source, AL_PITCH, UsablePitch(voice.info.pitch));
+    al->alSourcePlay(v.source);
+    if (al->alGetError() != AL_NO_ERROR) {
       Release(v);
       return 0;
     }
@@ -82,12 +175,12 @@ class OpenAlBackend : public AudioBackend {
 
   void SetGain(std::uint32_t voice, float gain) override {
     if (auto it = _voices.find(voice); it != _voices.end())
-      alSourcef(it->second.source, AL_GAIN, UsableGain(gain));
+      al->alSourcef(it->second.source, AL_GAIN, UsableGain(gain));
   }
 
   void SetPitch(std::uint32_t voice, float pitch) override {
     if (auto it = _voices.find(voice); it != _voices.end())
-      alSourcef(it->second.source, AL_PITCH, UsablePitch(pitch));
+      al->alSourcef(it->second.source, AL_PITCH, UsablePitch(pitch));
   }
 
   void Stop(std::uint32_t voice) override {
@@ -101,11 +194,11 @@ class OpenAlBackend : public AudioBackend {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    al->alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
   }
 
-  void SetListenerGain(float gain) override { alListenerf(AL_GAIN, UsableGain(gain)); }
+  void SetListenerGain(float gain) override { al->alListenerf(AL_GAIN, UsableGain(gain)); }
 
   bool Update(float) override {
     for (auto& [id, v] : _voices)
@@ -113,7 +206,7 @@ class OpenAlBackend : public AudioBackend {
     // Buffers of clips that nobody holds any more (voices keep theirs alive while they play).
     for (auto it = _buffers.begin(); it != _buffers.end();) {
       if (it->second.clip.expired()) {
-        alDeleteBuffers(1, &it->second.buffer);
+        al->alDeleteBuffers(1, &it->second.buffer);
         it = _buffers.erase(it);
       } else {
         ++it;
@@ -121,7 +214,7 @@ class OpenAlBackend : public AudioBackend {
     }
     if (!_canTellDisconnect) return true;
     ALCint connected = ALC_TRUE;
-    alcGetIntegerv(_device, alcGetEnumValue(_device, "ALC_CONNECTED"), 1, &connected);
+    al->alcGetIntegerv(_device, al->alcGetEnumValue(_device, "ALC_CONNECTED"), 1, &connected);
     return connected == ALC_TRUE;
   }
 
@@ -136,34 +229,34 @@ class OpenAlBackend : public AudioBackend {
         : _reader(std::move(clip), loop),
           _blockFrames(static_cast<std::size_t>(std::max(1024, _reader.Clip().SampleRate() / 4))),
           _block(_blockFrames * static_cast<std::size_t>(_reader.Clip().Channels())) {}
-    ~Stream() { alDeleteBuffers(kQueued, _buffers); }
+    ~Stream() { al->alDeleteBuffers(kQueued, _buffers); }
 
     // Makes the buffers and queues the clip's first blocks; false when OpenAL refuses.
     bool Start(ALuint source) {
-      alGenBuffers(kQueued, _buffers);
-      if (alGetError() != AL_NO_ERROR) {
+      al->alGenBuffers(kQueued, _buffers);
+      if (al->alGetError() != AL_NO_ERROR) {
         std::fill(std::begin(_buffers), std::end(_buffers), 0);
         return false;
       }
       for (ALuint buffer : _buffers)
         if (!Queue(source, buffer)) break;
-      return alGetError() == AL_NO_ERROR;
+      return al->alGetError() == AL_NO_ERROR;
     }
 
     void Refill(ALuint source) {
       ALint played = 0;
-      alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
+      al->alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
       for (; played > 0; --played) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
+        al->alSourceUnqueueBuffers(source, 1, &buffer);
         Queue(source, buffer);
       }
       // A long stall can let the source play out its queue before the next block arrives.
       ALint queued = 0;
       ALint state = AL_STOPPED;
-      alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-      alGetSourcei(source, AL_SOURCE_STATE, &state);
-      if (queued > 0 && state == AL_STOPPED) alSourcePlay(source);
+      al->alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+      al->alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (queued > 0 && state == AL_STOPPED) al->alSourcePlay(source);
     }
 
    private:
@@ -172,12 +265,12 @@ class OpenAlBackend : public AudioBackend {
       std::size_t frames = _reader.Read(_block.data(), _blockFrames);
       if (frames == 0) return false;
       const Sound& clip = _reader.Clip();
-      alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+      al->alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                    _block.data(),
                    static_cast<ALsizei>(frames * static_cast<std::size_t>(clip.Channels()) *
                                         sizeof(std::int16_t)),
                    clip.SampleRate());
-      alSourceQueueBuffers(source, 1, &buffer);
+      al->alSourceQueueBuffers(source, 1, &buffer);
       return true;
     }
 
@@ -196,9 +289,9 @@ class OpenAlBackend : public AudioBackend {
   // Stops the voice's source and frees it; a stream's buffers go once the source lets them go.
   static void Release(Voice& v) {
     if (v.source) {
-      alSourceStop(v.source);
-      alSourcei(v.source, AL_BUFFER, 0);
-      alDeleteSources(1, &v.source);
+      al->alSourceStop(v.source);
+      al->alSourcei(v.source, AL_BUFFER, 0);
+      al->alDeleteSources(1, &v.source);
       v.source = 0;
     }
     v.stream.reset();
@@ -213,20 +306,20 @@ class OpenAlBackend : public AudioBackend {
     if (it != _buffers.end()) {
       if (it->second.clip.lock() == clip) return it->second.buffer;
       // The address was reused by a new clip after the old one was freed.
-      alDeleteBuffers(1, &it->second.buffer);
+      al->alDeleteBuffers(1, &it->second.buffer);
       _buffers.erase(it);
     }
     if (clip->Samples().empty() || clip->SampleRate() <= 0) return 0;
-    alGetError();
+    al->alGetError();
     ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR) return 0;
+    al->alGenBuffers(1, &buffer);
+    if (al->alGetError() != AL_NO_ERROR) return 0;
     ALenum format = clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip->Samples().data(),
+    al->alBufferData(buffer, format, clip->Samples().data(),
                  static_cast<ALsizei>(clip->Samples().size() * sizeof(std::int16_t)),
                  clip->SampleRate());
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteBuffers(1, &buffer);
+    if (al->alGetError() != AL_NO_ERROR) {
+      al->alDeleteBuffers(1, &buffer);
       return 0;
     }
     _buffers[clip.get()] = Buffer{clip, buffer};
@@ -269,16 +362,17 @@ void SilenceDriverLogs() {
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeDeviceBackend(std::string* error) {
+  if (!al && !(al = LoadOpenAl(error))) return nullptr;
   SilenceDriverLogs();
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = al->alcOpenDevice(nullptr);
   if (!device) {
     if (error) *error = "no sound device could be opened";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
+  ALCcontext* context = al->alcCreateContext(device, nullptr);
+  if (!context || al->alcMakeContextCurrent(context) != ALC_TRUE) {
+    if (context) al->alcDestroyContext(context);
+    al->alcCloseDevice(device);
     if (error) *error = "the sound device refused a context";
     return nullptr;
   }
