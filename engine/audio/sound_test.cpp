@@ -17,6 +17,10 @@
 #include "engine/platform/log.h"
 #include "engine/scene/runtime.h"
 
+// libsndfile does not free the Vorbis decoder state of an Ogg file whose headers it fails to
+// read; the tests of damaged files would otherwise fail the leak check on the library's behalf.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 namespace engine {
 namespace {
 
