@@ -31,6 +31,13 @@ void RemoveScratch() {
   fs::remove_all(gScratch, ec);
 }
 
+// The last input's objects go before the display's tables do, as the application tears down
+// (registered after the display opened, so this runs before those statics are destroyed).
+void TearDownWorld() {
+  engine::Runtime::Reset();
+  engine::Assets::ClearCache();
+}
+
 }  // namespace
 
 void Start() {
@@ -101,6 +108,7 @@ void OpenDisplay() {
   std::string error;
   if (!gDisplay->Open(options, &error)) Fail("no offscreen display", error);
   gDrawing = new engine::FrameDrawing(*gDisplay);
+  std::atexit(TearDownWorld);
   engine::Input::SetScreenSize(options.width, options.height);
 }
 
