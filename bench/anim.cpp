@@ -48,7 +48,7 @@ std::shared_ptr<AnimationClip> Clip(float length, float height) {
 std::shared_ptr<StateMachine> Machine() {
   auto m = std::make_shared<StateMachine>();
   m->parameters.push_back({"IsWalking", "bool", 0, false});
-  LayerSpec layer;
+  AnimationLayerDefinition layer;
   layer.name = "Base";
   layer.defaultState = "Idle";
   layer.states.push_back({"Idle", Clip(1.0f, 0.1f), 1, {}});

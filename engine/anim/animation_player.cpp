@@ -79,19 +79,19 @@ void AnimationPlayer::Build() {
     for (const auto& state : layer.states) {
       StateRun s;
       s.state = &state;
-      for (const auto& spec : state.behaviours) {
-        const StateBehaviourType* type = StateBehaviourRegistry::Find(spec.type);
+      for (const auto& definition : state.behaviours) {
+        const StateBehaviourType* type = StateBehaviourRegistry::Find(definition.type);
         if (!type) {
           Log::Warning(
-              "[AnimationPlayer] Unknown state behaviour '" + spec.type + "' in state '" + state.name + "'",
+              "[AnimationPlayer] Unknown state behaviour '" + definition.type + "' in state '" + state.name + "'",
               DisplayName());
           continue;
         }
         auto b = type->make();
         SerialContext ctx;
-        type->read(*b, spec.fields, ctx);
+        type->read(*b, definition.fields, ctx);
         for (const auto& problem : ctx.Problems())
-          Log::Warning("[AnimationPlayer] State behaviour '" + spec.type + "': " + problem, DisplayName());
+          Log::Warning("[AnimationPlayer] State behaviour '" + definition.type + "': " + problem, DisplayName());
         s.behaviours.push_back(std::move(b));
       }
       run.states.push_back(std::move(s));
@@ -222,7 +222,7 @@ float AnimationPlayer::StateLength(const LayerRun& l, int state) const {
 StateInfo AnimationPlayer::Info(const LayerRun& l, int state, float time) const {
   StateInfo info;
   if (state < 0) return info;
-  const StateSpec& s = *l.states[static_cast<std::size_t>(state)].state;
+  const StateDefinition& s = *l.states[static_cast<std::size_t>(state)].state;
   info.shortNameHash = NameHash(s.name);
   info.length = s.clip ? s.clip->Length() : 0;
   info.normalizedTime = time / StateLength(l, state);

@@ -85,11 +85,11 @@ class AnimationPlayer : public Component {
     bool b = false;
   };
   struct StateRun {
-    const StateSpec* state = nullptr;
+    const StateDefinition* state = nullptr;
     std::vector<std::unique_ptr<StateBehaviour>> behaviours;
   };
   struct LayerRun {
-    const LayerSpec* layer = nullptr;
+    const AnimationLayerDefinition* layer = nullptr;
     std::vector<StateRun> states;
     int current = -1;
     float time = 0;  // seconds in the current state

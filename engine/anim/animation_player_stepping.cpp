@@ -126,7 +126,7 @@ void AnimationPlayer::StartTransition(LayerRun& l, int layer, const StateTransit
 }
 
 bool AnimationPlayer::TryTransitions(LayerRun& l, int layer, float timeBefore) {
-  const StateSpec& cur = *l.states[static_cast<std::size_t>(l.current)].state;
+  const StateDefinition& cur = *l.states[static_cast<std::size_t>(l.current)].state;
   const StateInfo info = Info(l, l.current, l.time);
   const float before = timeBefore / StateLength(l, l.current);
   // Transitions from any state are looked at first, then the current state's own.
@@ -174,12 +174,12 @@ bool AnimationPlayer::AdvanceLayer(LayerRun& l, int layer, float dt) {
     if (!Enter(l, layer, l.current)) return false;
   }
 
-  const StateSpec& s = *l.states[static_cast<std::size_t>(l.current)].state;
+  const StateDefinition& s = *l.states[static_cast<std::size_t>(l.current)].state;
   float prev = l.time;
   l.time += dt * s.speed;
   if (s.clip && !FireEvents(*s.clip, prev, l.time)) return false;
   if (l.next >= 0) {
-    const StateSpec& n = *l.states[static_cast<std::size_t>(l.next)].state;
+    const StateDefinition& n = *l.states[static_cast<std::size_t>(l.next)].state;
     const float prevNext = l.nextTime;
     l.nextTime += dt * n.speed;
     if (n.clip && !FireEvents(*n.clip, prevNext, l.nextTime)) return false;

@@ -31,14 +31,14 @@ void StateTransition::DescribeFields(FieldList<StateTransition>& f) {
       .Field("offset", &StateTransition::offset);
 }
 
-void Codec<StateBehaviourSpec>::Write(const StateBehaviourSpec& v, Json& out, SerialContext&) {
+void Codec<StateBehaviourDefinition>::Write(const StateBehaviourDefinition& v, Json& out, SerialContext&) {
   out = Json::object();
   out["type"] = v.type;
   if (v.fields.is_object())
     for (auto it = v.fields.begin(); it != v.fields.end(); ++it) out[it.key()] = it.value();
 }
 
-bool Codec<StateBehaviourSpec>::Read(StateBehaviourSpec& v, const Json& in, SerialContext& ctx) {
+bool Codec<StateBehaviourDefinition>::Read(StateBehaviourDefinition& v, const Json& in, SerialContext& ctx) {
   if (!in.is_object()) return false;
   auto type = in.find("type");
   if (type == in.end() || !type->is_string()) return false;
@@ -49,18 +49,18 @@ bool Codec<StateBehaviourSpec>::Read(StateBehaviourSpec& v, const Json& in, Seri
   return true;
 }
 
-void StateSpec::DescribeFields(FieldList<StateSpec>& f) {
-  f.Field("name", &StateSpec::name)
-      .Field("clip", &StateSpec::clip)
-      .Field("speed", &StateSpec::speed)
-      .Field("behaviours", &StateSpec::behaviours);
+void StateDefinition::DescribeFields(FieldList<StateDefinition>& f) {
+  f.Field("name", &StateDefinition::name)
+      .Field("clip", &StateDefinition::clip)
+      .Field("speed", &StateDefinition::speed)
+      .Field("behaviours", &StateDefinition::behaviours);
 }
 
-void LayerSpec::DescribeFields(FieldList<LayerSpec>& f) {
-  f.Field("name", &LayerSpec::name)
-      .Field("defaultState", &LayerSpec::defaultState)
-      .Field("states", &LayerSpec::states)
-      .Field("transitions", &LayerSpec::transitions);
+void AnimationLayerDefinition::DescribeFields(FieldList<AnimationLayerDefinition>& f) {
+  f.Field("name", &AnimationLayerDefinition::name)
+      .Field("defaultState", &AnimationLayerDefinition::defaultState)
+      .Field("states", &AnimationLayerDefinition::states)
+      .Field("transitions", &AnimationLayerDefinition::transitions);
 }
 
 void StateMachine::DescribeFields(FieldList<StateMachine>& f) {

@@ -58,38 +58,40 @@ struct StateTransition {
 };
 
 // A behaviour as the asset lists it: its type name and its fields.
-struct StateBehaviourSpec {
+struct StateBehaviourDefinition {
   std::string type;
   Json fields;
 };
 
 template <>
-struct Codec<StateBehaviourSpec> {
+struct Codec<StateBehaviourDefinition> {
   static std::string TypeName() { return "object with a type"; }
-  static void Write(const StateBehaviourSpec& v, Json& out, SerialContext& ctx);
-  static bool Read(StateBehaviourSpec& v, const Json& in, SerialContext& ctx);
+  static void Write(const StateBehaviourDefinition& v, Json& out, SerialContext& ctx);
+  static bool Read(StateBehaviourDefinition& v, const Json& in, SerialContext& ctx);
 };
 
-struct StateSpec {
+// A state as the asset lists it: its clip, speed and behaviours.
+struct StateDefinition {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;
   float speed = 1;
-  std::vector<StateBehaviourSpec> behaviours;
-  static void DescribeFields(FieldList<StateSpec>& f);
+  std::vector<StateBehaviourDefinition> behaviours;
+  static void DescribeFields(FieldList<StateDefinition>& f);
 };
 
-struct LayerSpec {
+// One layer of the machine (not an object layer): its states and the transitions between them.
+struct AnimationLayerDefinition {
   std::string name;
   std::string defaultState;  // empty: the first state
-  std::vector<StateSpec> states;
+  std::vector<StateDefinition> states;
   std::vector<StateTransition> transitions;
-  static void DescribeFields(FieldList<LayerSpec>& f);
+  static void DescribeFields(FieldList<AnimationLayerDefinition>& f);
 };
 
 class StateMachine {
  public:
   std::vector<StateParameter> parameters;
-  std::vector<LayerSpec> layers;
+  std::vector<AnimationLayerDefinition> layers;
   static void DescribeFields(FieldList<StateMachine>& f);
 };
 
