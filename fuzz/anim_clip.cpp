@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto machine = std::make_shared<engine::StateMachine>();
   machine->parameters.push_back({.name = "Go", .type = "trigger"});
-  engine::LayerSpec& layer = machine->layers.emplace_back();
+  engine::AnimationLayerDefinition& layer = machine->layers.emplace_back();
   layer.name = "Base";
   layer.states.push_back({.name = "A", .clip = clip});
   layer.states.push_back({.name = "B", .clip = clip, .speed = -0.5f});
