@@ -1,7 +1,6 @@
 #include "engine/scene/layer_mask.h"
 
 #include "engine/scene/layers.h"
-#include "engine/scene/runtime.h"
 
 namespace engine {
 
@@ -29,7 +28,14 @@ bool Codec<LayerMask>::Read(LayerMask& v, const Json& in, SerialContext& ctx) {
       ctx.Pop();
       continue;
     }
-    mask.bits |= 1u << Layers::Index(in[i].get_ref<const std::string&>());
+    const auto& name = in[i].get_ref<const std::string&>();
+    if (const int layer = Layers::Find(name); layer >= 0) {
+      mask.bits |= 1u << layer;
+    } else {
+      ctx.PushIndex(i);
+      ctx.Problem("layer '" + name + "' is not declared in " + Layers::kSettingsFile);
+      ctx.Pop();
+    }
   }
   v = mask;
   return true;

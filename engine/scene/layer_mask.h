@@ -1,7 +1,8 @@
 #pragma once
 // A set of layers, as a field: files write it as a list of layer names,
 //   "interactableLayer": ["Interactable"]
-// and an empty or absent list matches no layer. Bits follow engine::Layers (bit 1 << index).
+// and an empty or absent list matches no layer. Bits follow engine::Layers (bit 1 << index);
+// a name not declared there is reported and sets no bit.
 #include <initializer_list>
 #include <string>
 #include <string_view>

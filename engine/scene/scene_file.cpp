@@ -215,8 +215,14 @@ void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
     if (!scope.ids.emplace(id, &e).second) Error(scope, where, "duplicate id '" + id + "'");
   }
   if (auto it = node.find("tag"); it != node.end()) e.SetTag(it->get<std::string>());
-  if (auto it = node.find("layer"); it != node.end())
-    e.SetLayer(Layers::Index(it->get<std::string>()));
+  if (auto it = node.find("layer"); it != node.end()) {
+    const auto& name = it->get_ref<const std::string&>();
+    if (const int layer = Layers::Find(name); layer >= 0)
+      e.SetLayer(layer);
+    else
+      Error(scope, where,
+            "layer '" + name + "' is not declared in " + std::string(Layers::kSettingsFile));
+  }
   if (auto it = node.find("active"); it != node.end()) e.SetActive(it->get<bool>());
 
   SerialContext values;

@@ -9,7 +9,7 @@
 //   "id"          unique in its file; what references name                        string
 //   "name"        default: the id; a template's root: the last part of its path   string
 //   "tag"         default "Untagged"                                               string
-//   "layer"       a layer name (engine::Layers), default "Default"                 string
+//   "layer"       a declared layer name (engine::Layers), default "Default"        string
 //   "active"      default true                                                     bool
 //   "position"    local, [x, y] or [x, y, z]
 //   "rotation"    local, Euler degrees [x, y, z] or one number (about z)
