@@ -1,7 +1,70 @@
-// Calls by name: the pending calls a component scheduled, run in the routine step.
+// Calls by name: a component schedules, cancels or makes calls of its bindable methods; the
+// pending ones run in the routine step.
+#include <algorithm>
+
+#include "engine/platform/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/registry.h"
 #include "engine/scene/runtime_impl.h"
 
 namespace engine {
+
+namespace {
+
+const MethodInfo* FindBindable(const Component& c, std::string_view method,
+                               const ComponentType** typeOut = nullptr) {
+  const ComponentType* type = ComponentRegistry::Of(c);
+  const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
+  if (typeOut) *typeOut = type;
+  if (!info)
+    Log::Error("[Component] No bindable method '" + std::string(method) + "' on " + c.TypeName(),
+               c.DisplayName());
+  return info;
+}
+
+}  // namespace
+
+void Component::CallLater(std::string_view method, float delaySeconds) {
+  CallRepeating(method, delaySeconds, -1);
+}
+
+void Component::CallRepeating(std::string_view method, float delaySeconds,
+                              float intervalSeconds) {
+  const ComponentType* type = nullptr;
+  const MethodInfo* info = FindBindable(*this, method, &type);
+  if (!info) return;
+  PendingCall call;
+  call.type = type;
+  call.owner = this;
+  call.life = Life();
+  call.method = std::string(method);
+  call.info = info;
+  call.due = TimeData().sinceStart + std::max(0.0f, delaySeconds);
+  call.repeating = intervalSeconds >= 0;
+  call.interval = std::max(0.0f, intervalSeconds);
+  Runtime::Get().impl().calls.push_back(std::move(call));
+}
+
+void Component::CancelCall(std::string_view method) {
+  for (auto& c : Runtime::Get().impl().calls)
+    if (c.owner == this && c.method == method) c.cancelled = true;
+}
+
+void Component::CancelAllCalls() { Runtime::Get().impl().CancelCallsOf(this); }
+
+bool Component::IsCallPending(std::string_view method) const {
+  for (auto& c : Runtime::Get().impl().calls)
+    if (c.owner == this && !c.cancelled && c.method == method && c.life->alive) return true;
+  return false;
+}
+
+bool Component::CallMethod(std::string_view method) {
+  const ComponentType* type = nullptr;
+  const MethodInfo* info = FindBindable(*this, method, &type);
+  if (!info) return false;
+  Runtime::Get().impl().Guard(this, method, [&] { type->Invoke(*info, *this); });
+  return true;
+}
 
 void Runtime::Impl::RunCalls() {
   const std::int64_t frame = TimeData().frameCount;

@@ -1,4 +1,4 @@
-// The runtime's frame loop, its phase hooks, start-up, pause and quit, and its reset.
+// The runtime's frame loop and its phase hooks, the one runtime of the process and its reset.
 #include "engine/scene/runtime.h"
 
 #include <algorithm>
@@ -13,11 +13,6 @@ namespace {
 std::unique_ptr<Runtime>& Instance() {
   static std::unique_ptr<Runtime> runtime;
   return runtime;
-}
-
-std::vector<std::function<void()>>& StartupHooks() {
-  static std::vector<std::function<void()>> hooks;
-  return hooks;
 }
 
 }  // namespace
@@ -160,37 +155,6 @@ void Runtime::StepFrame(float realDelta) {
     std::string name = std::move(rt.pendingScene);
     LoadSceneNow(name);
   }
-}
-
-// ---------------------------------------------------------------- start-up and shutdown
-
-void Runtime::RegisterStartupHook(std::function<void()> hook) {
-  StartupHooks().push_back(std::move(hook));
-}
-
-void Runtime::RunStartupHooks() {
-  if (_impl->startupRan) return;
-  _impl->startupRan = true;
-  for (auto& hook : StartupHooks()) _impl->Guard(nullptr, "start-up hook", hook);
-}
-
-void Runtime::SendApplicationPause(bool paused) {
-  Impl& rt = *_impl;
-  rt.CompactRunning();
-  std::vector<Handle<Component>> live(rt.running.begin(), rt.running.end());
-  for (auto& h : live)
-    if (Component* c = h.Get(); c && c->_live)
-      rt.Guard(c, "application pause", [&] { c->OnApplicationPause(paused); });
-}
-
-void Runtime::SendQuit() {
-  Impl& rt = *_impl;
-  if (rt.quitSent) return;
-  rt.quitSent = true;
-  rt.CompactRunning();
-  std::vector<Handle<Component>> live(rt.running.begin(), rt.running.end());
-  for (auto& h : live)
-    if (Component* c = h.Get(); c && c->_live) rt.Guard(c, "quit", [&] { c->OnQuit(); });
 }
 
 }  // namespace engine
