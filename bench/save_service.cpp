@@ -1,11 +1,17 @@
 // A whole save ("save.json" with 12 fully filled level records) through SaveService::SaveNow,
-// against writing the same bytes with a bare write + fsync + rename, in the same run: the
-// difference is what the records' text and the folder flush cost on top of the disk.
+// against the durable floor: the same bytes written, flushed, renamed into place and the
+// folder flushed, with nothing else. Both run in one benchmark, each round in a random order,
+// so that the disk's moods fall on both alike; the counters give the median of each and their
+// ratio. The text alone, straight and through a JSON tree, is timed beside.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -68,45 +74,83 @@ SaveService& Service() {
   return *service;
 }
 
-void BM_SaveNow(benchmark::State& state) {
-  SaveService& save = Service();
-  for (auto _ : state) save.SaveNow();
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(engine::ToJson(*save.State()).size()));
+// Write, fsync, rename, folder fsync: what any durable replace of the file costs.
+bool DurableFloor(const std::string& bytes, const fs::path& target, const fs::path& temp) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+            ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) return false;
+  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  ok = ::fsync(dir) == 0;
+  return ::close(dir) == 0 && ok;
 }
-BENCHMARK(BM_SaveNow)->Unit(benchmark::kMicrosecond);
 
-void BM_BareWriteFsyncRename(benchmark::State& state) {
-  const std::string bytes = engine::ToJson(*Service().State());
-  const fs::path target = Folder() / "bare.json";
-  const fs::path temp = Folder() / "bare.json.tmp";
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_SaveNowAgainstTheDurableFloor(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  SaveService& save = Service();
+  const std::string bytes = engine::ToJson(*save.State());
+  const fs::path target = Folder() / "floor.json";
+  const fs::path temp = Folder() / "floor.json.tmp";
+  std::mt19937 order(12345);
+  std::vector<double> saveTimes;
+  std::vector<double> floorTimes;
+  const auto timed = [](auto&& step) {
+    const auto start = Clock::now();
+    step();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  };
   for (auto _ : state) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 &&
-              ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-              ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-      state.SkipWithError("bare write failed");
-      break;
+    bool floorOk = true;
+    const auto runSave = [&] { saveTimes.push_back(timed([&] { save.SaveNow(); })); };
+    const auto runFloor = [&] {
+      floorTimes.push_back(timed([&] { floorOk = DurableFloor(bytes, target, temp); }));
+    };
+    if (order() % 2 == 0) {
+      runSave();
+      runFloor();
+    } else {
+      runFloor();
+      runSave();
+    }
+    if (!floorOk) {
+      state.SkipWithError("the durable floor's write failed");
+      return;
     }
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  const double saveMedian = Median(saveTimes);
+  const double floorMedian = Median(floorTimes);
+  state.counters["SaveNow_us"] = saveMedian;
+  state.counters["floor_us"] = floorMedian;
+  state.counters["ratio"] = floorMedian > 0 ? saveMedian / floorMedian : 0;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_BareWriteFsyncRename)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveNowAgainstTheDurableFloor)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
-// The same bytes through the engine's atomic replace, which also flushes the folder: between
-// this and SaveNow lies the turning of the records into text.
-void BM_ReplaceAtomically(benchmark::State& state) {
-  const std::string bytes = engine::ToJson(*Service().State());
-  const fs::path target = Folder() / "atomic.json";
-  for (auto _ : state)
-    if (!engine::files::ReplaceAtomically(target, bytes)) {
-      state.SkipWithError("atomic replace failed");
-      break;
-    }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+// The save's text alone, as SaveNow makes it.
+void BM_SaveText(benchmark::State& state) {
+  const GameState& game = *Service().State();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ToJson(game));
 }
-BENCHMARK(BM_ReplaceAtomically)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveText)->Unit(benchmark::kMicrosecond);
+
+// The same text through a JSON tree and its dump, as saves were made before.
+void BM_SaveTextThroughATree(benchmark::State& state) {
+  const GameState& game = *Service().State();
+  for (auto _ : state) {
+    engine::SerialContext ctx;
+    engine::Json tree;
+    engine::Codec<GameState>::Write(game, tree, ctx);
+    benchmark::DoNotOptimize(engine::DumpJson(tree));
+  }
+}
+BENCHMARK(BM_SaveTextThroughATree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -69,6 +69,22 @@ void WriteFields(const std::vector<FieldInfo>& fields, const void* object, Json&
   }
 }
 
+void StreamFields(const std::vector<FieldInfo>& fields, const void* object, JsonWriter& out) {
+  out.BeginObject();
+  for (const auto& f : fields) {
+    out.Key(f.name);
+    if (f.stream) {
+      f.stream(object, out);
+    } else {
+      SerialContext ctx;
+      Json value;
+      f.write(object, value, ctx);
+      out.Value(value);
+    }
+  }
+  out.EndObject();
+}
+
 namespace detail {
 
 bool ReadInteger(std::int64_t lo, std::uint64_t hi, const Json& in, std::int64_t& out,

@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/json_writer.h"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
@@ -48,13 +50,31 @@ class SerialContext {
 };
 
 // Read returns false when the JSON value has the wrong type; the value is then left as it was.
+// A codec may also have Stream(value, JsonWriter&), which writes the text that Write's tree
+// dumps to, without the tree; a value whose codec has none is written through its tree.
 template <class T, class Enable = void>
 struct Codec;
+
+template <class T>
+concept Streamed = requires(const T& v, JsonWriter& w) { Codec<T>::Stream(v, w); };
+
+template <class T>
+void StreamValue(const T& value, JsonWriter& out) {
+  if constexpr (Streamed<T>) {
+    Codec<T>::Stream(value, out);
+  } else {
+    SerialContext ctx;
+    Json tree;
+    Codec<T>::Write(value, tree, ctx);
+    out.Value(tree);
+  }
+}
 
 struct FieldInfo {
   std::string name;
   std::function<void(const void* object, Json& out, SerialContext& ctx)> write;
   std::function<bool(void* object, const Json& in, SerialContext& ctx)> read;
+  std::function<void(const void* object, JsonWriter& out)> stream;  // may be empty: use write
   std::string typeName;  // what a wrong value is reported against ("int", "string", "list" ...)
 };
 
@@ -71,6 +91,9 @@ class FieldList {
     };
     info.read = [member](void* object, const Json& in, SerialContext& ctx) {
       return Codec<M>::Read(static_cast<T*>(object)->*member, in, ctx);
+    };
+    info.stream = [member](const void* object, JsonWriter& out) {
+      StreamValue(static_cast<const T*>(object)->*member, out);
     };
     info.typeName = Codec<M>::TypeName();
     _fields.push_back(std::move(info));
@@ -90,6 +113,10 @@ class FieldList {
       info.read = [r = f.read](void* o, const Json& in, SerialContext& ctx) {
         return r(static_cast<B*>(static_cast<T*>(o)), in, ctx);
       };
+      if (f.stream)
+        info.stream = [s = f.stream](const void* o, JsonWriter& out) {
+          s(static_cast<const B*>(static_cast<const T*>(o)), out);
+        };
       _fields.push_back(std::move(info));
     }
     return *this;
@@ -121,6 +148,8 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
                 SerialContext& ctx, bool strict);
 void WriteFields(const std::vector<FieldInfo>& fields, const void* object, Json& out,
                  SerialContext& ctx);
+// The same object as text, every field in turn.
+void StreamFields(const std::vector<FieldInfo>& fields, const void* object, JsonWriter& out);
 
 // ---- codecs of plain values ----
 
@@ -128,6 +157,7 @@ template <>
 struct Codec<bool> {
   static std::string TypeName() { return "bool"; }
   static void Write(const bool& v, Json& out, SerialContext&) { out = v; }
+  static void Stream(const bool& v, JsonWriter& out) { out.Bool(v); }
   static bool Read(bool& v, const Json& in, SerialContext&) {
     if (!in.is_boolean()) return false;
     v = in.get<bool>();
@@ -147,6 +177,12 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string TypeName() { return "integer"; }
   static void Write(const T& v, Json& out, SerialContext&) { out = v; }
+  static void Stream(const T& v, JsonWriter& out) {
+    if constexpr (std::is_signed_v<T>)
+      out.Int(static_cast<std::int64_t>(v));
+    else
+      out.Uint(static_cast<std::uint64_t>(v));
+  }
   static bool Read(T& v, const Json& in, SerialContext&) {
     std::int64_t s = 0;
     std::uint64_t u = 0;
@@ -164,6 +200,7 @@ template <>
 struct Codec<float> {
   static std::string TypeName() { return "number"; }
   static void Write(const float& v, Json& out, SerialContext&) { out = detail::ShortestFloat(v); }
+  static void Stream(const float& v, JsonWriter& out) { out.Number(detail::ShortestFloat(v)); }
   static bool Read(float& v, const Json& in, SerialContext&) {
     if (!in.is_number()) return false;
     return detail::NarrowToFloat(in.get<double>(), v);
@@ -174,6 +211,7 @@ template <>
 struct Codec<double> {
   static std::string TypeName() { return "number"; }
   static void Write(const double& v, Json& out, SerialContext&) { out = v; }
+  static void Stream(const double& v, JsonWriter& out) { out.Number(v); }
   static bool Read(double& v, const Json& in, SerialContext&) {
     if (!in.is_number()) return false;
     v = in.get<double>();
@@ -185,6 +223,7 @@ template <>
 struct Codec<std::string> {
   static std::string TypeName() { return "string"; }
   static void Write(const std::string& v, Json& out, SerialContext&) { out = v; }
+  static void Stream(const std::string& v, JsonWriter& out) { out.String(v); }
   static bool Read(std::string& v, const Json& in, SerialContext&) {
     if (!in.is_string()) return false;
     v = in.get<std::string>();
@@ -200,6 +239,7 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Write(const T& v, Json& out, SerialContext& ctx) {
     Codec<U>::Write(static_cast<U>(v), out, ctx);
   }
+  static void Stream(const T& v, JsonWriter& out) { Codec<U>::Stream(static_cast<U>(v), out); }
   static bool Read(T& v, const Json& in, SerialContext& ctx) {
     U raw{};
     if (!Codec<U>::Read(raw, in, ctx)) return false;
@@ -219,6 +259,11 @@ struct Codec<std::vector<E>> {
       Codec<E>::Write(e, item, ctx);
       out.push_back(std::move(item));
     }
+  }
+  static void Stream(const std::vector<E>& v, JsonWriter& out) {
+    out.BeginArray();
+    for (const E& e : v) StreamValue(e, out);
+    out.EndArray();
   }
   static bool Read(std::vector<E>& v, const Json& in, SerialContext& ctx) {
     if (!in.is_array()) return false;
@@ -243,6 +288,7 @@ struct Codec<T, std::enable_if_t<Described<T>>> {
   static void Write(const T& v, Json& out, SerialContext& ctx) {
     WriteFields(FieldsOf<T>(), &v, out, ctx);
   }
+  static void Stream(const T& v, JsonWriter& out) { StreamFields(FieldsOf<T>(), &v, out); }
   static bool Read(T& v, const Json& in, SerialContext& ctx) {
     if (!in.is_object()) return false;
     ReadFields(FieldsOf<T>(), &v, in, ctx, false);

@@ -31,12 +31,20 @@ struct ReadResult {
   explicit operator bool() const { return ok; }
 };
 
+// The text DumpJson gives for the value's tree, written straight from the value (see
+// JsonWriter); a codec without Stream goes through its tree.
+template <class T>
+void ToJson(const T& value, std::string& text) {  // into `text`, cleared first, room kept
+  text.clear();
+  JsonWriter out(text);
+  StreamValue(value, out);
+}
+
 template <class T>
 std::string ToJson(const T& value) {
-  SerialContext ctx;
-  Json out;
-  Codec<T>::Write(value, out, ctx);
-  return DumpJson(out);
+  std::string text;
+  ToJson(value, text);
+  return text;
 }
 
 template <class T>

@@ -97,6 +97,15 @@ void engine::Codec<std::shared_ptr<LevelState>>::Write(const std::shared_ptr<Lev
   Codec<LevelState>::Write(*v, out, ctx);
 }
 
+void engine::Codec<std::shared_ptr<LevelState>>::Stream(const std::shared_ptr<LevelState>& v,
+                                                        JsonWriter& out) {
+  if (!v) {
+    out.Null();
+    return;
+  }
+  Codec<LevelState>::Stream(*v, out);
+}
+
 bool engine::Codec<std::shared_ptr<LevelState>>::Read(std::shared_ptr<LevelState>& v,
                                                       const Json& in, SerialContext& ctx) {
   if (in.is_null()) {

@@ -18,6 +18,7 @@ template <>
 struct engine::Codec<std::shared_ptr<LevelState>> {
   static std::string TypeName() { return "object"; }
   static void Write(const std::shared_ptr<LevelState>& v, Json& out, SerialContext& ctx);
+  static void Stream(const std::shared_ptr<LevelState>& v, JsonWriter& out);
   static bool Read(std::shared_ptr<LevelState>& v, const Json& in, SerialContext& ctx);
 };
 

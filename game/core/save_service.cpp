@@ -83,11 +83,12 @@ void SaveService::SaveNow() {
     return;
   }
   try {
-    const std::string text = engine::ToJson(*_state);
+    // Straight from the records into a buffer kept between saves: no tree, no new room.
+    engine::ToJson(*_state, _text);
     // The new text goes to "save.json.tmp", reaches the disk, and is renamed over the old
     // file in one step: a crash at any moment leaves one complete save behind.
     const auto path = SavePath();
-    if (files::ReplaceAtomically(path, text, &error, WithSuffix(path, ".tmp"))) return;
+    if (files::ReplaceAtomically(path, _text, &error, WithSuffix(path, ".tmp"))) return;
   } catch (const std::exception& e) {
     error = e.what();
   }

@@ -67,4 +67,5 @@ class SaveService : public engine::Component {
   static inline engine::Handle<SaveService> _instance;
   std::shared_ptr<GameState> _state = std::make_shared<GameState>();
   std::optional<Unkept> _unkept;
+  std::string _text;  // the last save's text; its room is reused
 };

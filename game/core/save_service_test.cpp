@@ -121,6 +121,87 @@ TEST_F(SaveFileTest, EveryFieldIsWrittenInOrderAndReadBackUnchanged) {
   EXPECT_EQ(save->State()->lastCompletedCrystalId, 3);
 }
 
+// The save is written straight from the state; the file must stay what the state's JSON tree
+// dumps to, as every save so far was written and as older saves on players' phones are.
+TEST_F(SaveFileTest, TheFileIsTheTextOfTheStatesTreeByteForByte) {
+  SaveService* save = StartSaveService();
+  GameState& state = *save->State();
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "Level" + std::to_string(i + 1);
+    LevelState level = FilledLevel(name);
+    level.crystalId = i;
+    for (int k = 0; k < 6; ++k) {
+      level.practiceLampIds.push_back("lamp_" + std::to_string(k));
+      level.practiceScores.push_back(200.0f * static_cast<float>(k) / 7.0f);
+      level.worldStateIds.push_back("switch_" + std::to_string(k));
+      level.worldStateValues.push_back(k - 3);
+    }
+    *state.GetOrCreateLevel(name) = level;
+  }
+  state.levels.insert(state.levels.begin() + 5, nullptr);  // a null entry a file may hold
+  state.GetOrCreateLevel("Рівень \"лапки\"\n")->inventoryItemIds = {"ключ\t1", "bad \xC3"};
+  state.lastCompletedScene = "Level12";
+  state.lastCompletedCrystalId = 11;
+  save->SaveNow();
+
+  engine::SerialContext ctx;
+  engine::Json tree;
+  engine::Codec<GameState>::Write(state, tree, ctx);
+  const std::optional<std::string> text = ReadSave();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, engine::DumpJson(tree));
+
+  // Read back and written again: the same bytes, the same records.
+  const std::shared_ptr<GameState> before = save->State();
+  save->Load();
+  ASSERT_EQ(save->State()->levels.size(), before->levels.size());
+  for (std::size_t i = 0; i < before->levels.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(save->State()->levels[i] == nullptr, before->levels[i] == nullptr);
+    if (i + 1 < before->levels.size() && before->levels[i])
+      ExpectSameLevel(*save->State()->levels[i], *before->levels[i]);
+  }
+  EXPECT_EQ(save->State()->levels.back()->inventoryItemIds[1], "bad \xEF\xBF\xBD");
+  save->SaveNow();
+  EXPECT_EQ(ReadSave(), text);
+}
+
+TEST_F(SaveFileTest, TheFileReadsAsItAlwaysHas) {
+  SaveService* save = StartSaveService();
+  LevelState& level = *save->State()->GetOrCreateLevel("Level1");
+  level.rewardedLampIds = {2};
+  level.practiceLampIds = {"lamp"};
+  level.practiceScores = {400.0f / 3.0f};
+  level.keyScore = 0.1f;
+  save->SaveNow();
+  EXPECT_EQ(ReadSave(), R"({
+    "levels": [
+        {
+            "sceneName": "Level1",
+            "crystalCollected": false,
+            "crystalId": -1,
+            "rewardedLampIds": [
+                2
+            ],
+            "practiceLampIds": [
+                "lamp"
+            ],
+            "practiceScores": [
+                133.33333
+            ],
+            "hasKeyScore": false,
+            "keyScore": 0.1,
+            "inventoryItemIds": [],
+            "collectedWorldObjectIds": [],
+            "worldStateIds": [],
+            "worldStateValues": []
+        }
+    ],
+    "lastCompletedScene": "",
+    "lastCompletedCrystalId": -1
+})");
+}
+
 // What a file on disk turns into at start-up.
 struct LoadCase {
   std::string name;
