@@ -556,7 +556,8 @@ def main():
     move_button(True).save(WORLD, "move_right", ppu=100)
     paper_plane().save(WORLD, "paper_plane")
     star().save(WORLD, "star")
-    crystal(("#BFF4FF", "#4FC3F7", "#1E88C8")).save(WORLD, "crystal")
+    # Drawn finer than the world needs: the level's end flies it large across the screen.
+    crystal(("#BFF4FF", "#4FC3F7", "#1E88C8"), 192).save(WORLD, "crystal", ppu=192)
     glow().save(WORLD, "crystal_glow")
     crystal(("#E0E0E0", "#B0B0B8", "#8A8A94"), 96).save(UI, "crystal_grey", ppu=100)
     crystal(("#BFF4FF", "#4FC3F7", "#1E88C8"), 96).save(UI, "crystal_color", ppu=100)

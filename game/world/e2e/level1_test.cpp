@@ -1,0 +1,124 @@
+// The real executable on Level1 and the playground: a clean start, the walk with the
+// following camera, the whole road to the crystal and the way home.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using engine::LogLevel;
+using engine::testing::PngImage;
+
+// Pixels (one in every 4 x 4) whose colour differs between two screenshots of one size,
+// from row `top` down.
+int Differing(const PngImage& a, const PngImage& b, int top = 0) {
+  int n = 0;
+  for (int y = top; y < a.Height(); y += 4)
+    for (int x = 0; x < a.Width(); x += 4) n += !(a.At(x, y) == b.At(x, y));
+  return n;
+}
+
+e2e::Launch Level(long long frames, std::vector<e2e::Step> input = {}) {
+  e2e::Launch l;
+  l.args = {"--scene", "Level1", "--seed", "7"};
+  l.frames = frames;
+  if (!input.empty()) l.input = std::move(input);
+  l.screenshot = true;
+  return l;
+}
+
+void ExpectClean(const e2e::Result& r) {
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  EXPECT_TRUE(r.Lines(LogLevel::Warning).empty()) << r.output;
+}
+
+// The arrow key held from frame 5: the player walks right, past the flower bed, falls into
+// the gap and comes back until the bee's bridge is there, crosses, takes the portal up onto
+// the plateau and walks to its end, where the camera shows the crystal.
+constexpr long long kOnThePlateau = 1000;
+constexpr float kCrystalX = 848, kCrystalY = 151;  // on a 1280 x 720 screen, the camera at rest
+constexpr float kToMapX = 640, kToMapY = 464;      // the popup's button
+
+TEST(Level1, OpensCleanAndTheWalkingPlayerAndItsCameraChangeThePicture) {
+  e2e::Game game;
+  const auto start = game.Run(Level(5));
+  ExpectClean(start);
+  EXPECT_EQ(start.Analytics("scene_open"),
+            (std::vector<e2e::Fields>{{{"scene", "Level1"}, {"entry_point", "unknown"}}}));
+  const auto still = game.Run(Level(155));
+  ExpectClean(still);
+  const auto walked = game.Run(Level(155, {e2e::Key(5, "Right")}));
+  ExpectClean(walked);
+  ASSERT_EQ(walked.Shot().Width(), start.Shot().Width());
+  const int pixels = (walked.Shot().Width() / 4) * (walked.Shot().Height() / 4);
+  EXPECT_GT(Differing(walked.Shot(), start.Shot()), pixels / 10);
+  // Clouds drift in every run; below them (the lower half: the ground, the trees, the people)
+  // the walk and the camera that follows it change far more than standing still does.
+  const int half = walked.Shot().Height() / 2;
+  EXPECT_GT(Differing(walked.Shot(), still.Shot(), half), pixels / 10);
+  EXPECT_GT(Differing(walked.Shot(), still.Shot(), half),
+            3 * Differing(still.Shot(), start.Shot(), half));
+}
+
+std::vector<e2e::Step> ToTheCrystal() {
+  return {e2e::Key(5, "Right"), e2e::Key(kOnThePlateau, "Right", false),
+          e2e::Tap(kOnThePlateau + 10, kCrystalX, kCrystalY)};
+}
+
+TEST(Level1, TheRoadToTheCrystalEndsOnThePopupWithTheWinSaved) {
+  e2e::Game game;
+  const auto r = game.Run(Level(kOnThePlateau + 120, ToTheCrystal()));
+  ExpectClean(r);
+  const auto level = r.Level("Level1");
+  ASSERT_TRUE(level) << r.output;
+  EXPECT_EQ((*level)["crystalCollected"], true);
+  EXPECT_EQ((*level)["crystalId"], 0);
+  ASSERT_TRUE(r.save);
+  EXPECT_EQ((*r.save)["lastCompletedScene"], "Level1");
+  EXPECT_EQ((*r.save)["lastCompletedCrystalId"], 0);
+
+  // The popup: its light panel in the middle, the dimmed world around it, and the HUD's
+  // crystal slot now coloured (more blue than red).
+  const auto panel = r.Shot().Average({340, 400, 370, 415});
+  EXPECT_GT(panel.r, 200);
+  EXPECT_GT(panel.g, 200);
+  const auto corner = r.Shot().Average({1100, 600, 1280, 720});
+  EXPECT_LT(corner.r + corner.g + corner.b, 3 * 120);
+  const auto slot = r.Shot().Average({50, 50, 100, 100});
+  EXPECT_GT(slot.b, slot.r + 20);
+}
+
+TEST(Level1, ThePopupsButtonLeadsHome) {
+  e2e::Game game;
+  auto steps = ToTheCrystal();
+  steps.push_back(e2e::Tap(kOnThePlateau + 120, kToMapX, kToMapY));
+  const auto r = game.Run(Level(kOnThePlateau + 130, steps));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  EXPECT_EQ(r.Analytics("scene_open"),
+            (std::vector<e2e::Fields>{{{"scene", "Level1"}, {"entry_point", "unknown"}},
+                                      {{"scene", "HomeScene"}, {"entry_point", "unknown"}}}))
+      << r.output;
+}
+
+TEST(Playground, OpensCleanAndTheArrowMovesItsCamera) {
+  e2e::Game game;
+  e2e::Launch still;
+  still.args = {"--scene", "Playground", "--seed", "7"};
+  still.frames = 90;
+  still.screenshot = true;
+  const auto a = game.Run(still);
+  ExpectClean(a);
+  e2e::Launch moved = still;
+  moved.input = std::vector<e2e::Step>{e2e::Key(5, "Right")};
+  const auto b = game.Run(moved);
+  ExpectClean(b);
+  const int pixels = (a.Shot().Width() / 4) * (a.Shot().Height() / 4);
+  EXPECT_GT(Differing(a.Shot(), b.Shot()), pixels / 50);
+}
+
+}  // namespace
