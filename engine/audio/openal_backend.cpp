@@ -362,8 +362,8 @@ void SilenceDriverLogs() {
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeDeviceBackend(std::string* error) {
+  SilenceDriverLogs();  // before the library's first call, which may read the log level
   if (!al && !(al = LoadOpenAl(error))) return nullptr;
-  SilenceDriverLogs();
   ALCdevice* device = al->alcOpenDevice(nullptr);
   if (!device) {
     if (error) *error = "no sound device could be opened";
