@@ -49,45 +49,60 @@ def rgb(hexcode, a=255):
     return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), a)
 
 
-class Canvas:
-    """A picture drawn in its own pixel units (y down), supersampled."""
+SCREEN_PPU = 72  # the level camera's pixels per unit on a 720-line screen
 
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.img = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+
+class Canvas:
+    """A picture drawn in its own design units (y down), supersampled. World pictures are
+    designed at 64 units to a world unit (32 for backgrounds) and stored at the screen's 72,
+    so that the level draws them texel for screen pixel."""
+
+    def __init__(self, w, h, design_ppu=PPU, k=None):
+        self.k = SCREEN_PPU / design_ppu if k is None else k
+        self.w, self.h = int(round(w * self.k)), int(round(h * self.k))
+        self.img = Image.new("RGBA", (self.w * SS, self.h * SS), (0, 0, 0, 0))
         self.d = ImageDraw.Draw(self.img)
 
+    def _p(self, v):
+        return v * self.k * SS
+
     def _box(self, x0, y0, x1, y1):
-        return [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
+        return [self._p(x0), self._p(y0), self._p(x1) - 1, self._p(y1) - 1]
+
+    def _width(self, width):
+        return max(1, int(round(self._p(width)))) if width else 0
 
     def ellipse(self, cx, cy, rx, ry, fill, outline=None, width=0):
         self.d.ellipse(self._box(cx - rx, cy - ry, cx + rx, cy + ry), fill=fill,
-                       outline=outline, width=int(width * SS))
+                       outline=outline, width=self._width(width))
 
     def rect(self, x0, y0, x1, y1, fill, radius=0, outline=None, width=0):
-        self.d.rounded_rectangle(self._box(x0, y0, x1, y1), radius=radius * SS, fill=fill,
-                                 outline=outline, width=int(width * SS))
+        self.d.rounded_rectangle(self._box(x0, y0, x1, y1), radius=self._p(radius), fill=fill,
+                                 outline=outline, width=self._width(width))
 
     def poly(self, points, fill, outline=None, width=0):
-        pts = [(x * SS, y * SS) for x, y in points]
+        pts = [(self._p(x), self._p(y)) for x, y in points]
         self.d.polygon(pts, fill=fill)
         if outline:
-            self.d.line(pts + [pts[0]], fill=outline, width=int(width * SS), joint="curve")
+            self.d.line(pts + [pts[0]], fill=outline, width=self._width(width), joint="curve")
 
     def line(self, points, fill, width):
-        self.d.line([(x * SS, y * SS) for x, y in points], fill=fill, width=int(width * SS),
-                    joint="curve")
+        self.d.line([(self._p(x), self._p(y)) for x, y in points], fill=fill,
+                    width=self._width(width), joint="curve")
 
     def text(self, x, y, s, size, fill, bold=False, anchor="la"):
-        font = ImageFont.truetype(FONT_BOLD if bold else FONT, int(size * SS))
-        self.d.text((x * SS, y * SS), s, font=font, fill=fill, anchor=anchor)
+        font = ImageFont.truetype(FONT_BOLD if bold else FONT, int(self._p(size)))
+        self.d.text((self._p(x), self._p(y)), s, font=font, fill=fill, anchor=anchor)
 
     def save(self, folder, name, ppu=PPU, pivot=(0.5, 0.5)):
+        """`ppu`: design units to a world unit; stored scaled with the picture."""
         os.makedirs(folder, exist_ok=True)
         out = self.img.resize((self.w, self.h), Image.LANCZOS)
         out.save(os.path.join(folder, name + ".png"), optimize=True)
+        stored = ppu * self.k
+        stored = int(stored) if float(stored).is_integer() else round(stored, 4)
         with open(os.path.join(folder, name + ".picture.json"), "w", encoding="utf-8") as f:
-            json.dump({"pixelsPerUnit": ppu, "pivot": list(pivot)}, f)
+            json.dump({"pixelsPerUnit": stored, "pivot": list(pivot)}, f)
             f.write("\n")
 
 
@@ -229,7 +244,7 @@ def wrap(text, font, width):
 
 
 def bubble(text):
-    c = Canvas(BUBBLE_W, BUBBLE_H)
+    c = Canvas(BUBBLE_W, BUBBLE_H, k=1)  # at scale 2.5, one texel a screen pixel
     body_h = BUBBLE_H - 26
     c.rect(3, 3, BUBBLE_W - 3, body_h, rgb("#FFFFFF"), radius=26, outline=OUTLINE, width=3)
     tail_x = BUBBLE_W * 0.7  # the bubble stands left of its speaker
@@ -275,8 +290,8 @@ def ground():
 
 def sky_hills(far):
     """A background strip 24 units wide that repeats: hills (far) or trees and bushes (near)."""
-    w, h = 768, 320  # 32 pixels per unit: 24 x 10 units
-    c = Canvas(w, h)
+    w, h = 768, 320  # 32 design units to a world unit: 24 x 10 units
+    c = Canvas(w, h, design_ppu=32)
     # Every shape is drawn again one width to each side, so the strip meets its copies
     # without a seam.
     if far:
@@ -298,7 +313,7 @@ def sky_hills(far):
 
 def clouds():
     w, h = 768, 160  # 24 x 5 units at 32 per unit
-    c = Canvas(w, h)
+    c = Canvas(w, h, design_ppu=32)
     for cx, cy, s in ((90, 70, 1.0), (330, 45, 0.8), (560, 85, 1.15), (720, 50, 0.6)):
         for dx, dy, r in ((-40, 10, 30), (0, 0, 42), (40, 8, 32), (15, 20, 30), (-15, 22, 28)):
             c.ellipse(cx + dx * s, cy + dy * s, r * s, r * s * 0.8, rgb("#FFFFFF", 235))
@@ -470,7 +485,7 @@ def windmill_blades():
 
 
 def crystal(colour, size=64):
-    c = Canvas(size, size)
+    c = Canvas(size, size, k=1)
     s = size / 64
     top, mid, low = rgb(colour[0]), rgb(colour[1]), rgb(colour[2])
     pts = [(32, 2), (56, 22), (32, 62), (8, 22)]
@@ -491,7 +506,7 @@ def glow():
 
 def move_button(right):
     """An on-screen arrow for the HUD's bottom-left corner."""
-    c = Canvas(128, 128)
+    c = Canvas(128, 128, k=1)
     c.ellipse(64, 64, 60, 60, rgb("#1E2A3A", 150), outline=rgb("#FFFFFF", 220), width=4)
     pts = [(44, 34), (92, 64), (44, 94)]
     if not right:
