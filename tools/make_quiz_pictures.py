@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the lamp quiz's pictures: the rule pictures of the mistakes review (assets/Rules/),
-and the hint pages and stress stories of the quiz screen (assets/Sprites/Quiz/). Text is set in
+"""Draws the quizzes' pictures: the rule pictures of both mistakes reviews (assets/Rules/),
+and the lamp quiz's hint pages and stress stories (assets/Sprites/Quiz/). Text is set in
 DejaVu Sans; a vowel followed by U+0301 is drawn in the accent colour with a stress mark over it.
 The results are committed; run again only to change them: python3 tools/make_quiz_pictures.py"""
+import math
 import os
 import subprocess
 import sys
@@ -96,6 +97,10 @@ class Page:
     def rule(self):
         self.items.append(("rule",))
 
+    def figure(self, height, paint):
+        """A drawing `height` pixels tall across the text's width: paint(draw, x, y, width)."""
+        self.items.append(("figure", height, paint))
+
     def save(self, path, min_height=0):
         inner = self.width - 2 * self.margin
         # Lay out first, so the picture is exactly as tall as its text.
@@ -109,6 +114,9 @@ class Page:
                 y += gap
             elif item[0] == "space":
                 y += item[1]
+            elif item[0] == "figure":
+                placed.append(("figure", y, item[1], item[2]))
+                y += item[1] + 16
             else:
                 placed.append(("rule", y + 8))
                 y += 24
@@ -119,6 +127,8 @@ class Page:
         for p in placed:
             if p[0] == "text":
                 draw_line(draw, p[1], p[2], p[3], p[4], p[5])
+            elif p[0] == "figure":
+                p[3](draw, self.margin, p[1], inner)
             else:
                 draw.line([(self.margin, p[1]), (self.width - self.margin, p[1])], fill=RULE, width=2)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -138,7 +148,7 @@ def rules():
     p.words(["о́лень", "ви́падок", "дя́кувати", "по́гляд", "ка́мінь", "по́друга", "за́гадка",
              "ко́лесо", "ще́лепа"])
     p.para("Усередині слова:", size=30, colour=TITLE)
-    p.words(["вимо́га", "завда́ння", "чита́ння", "сере́дина", "гурто́житок", "нена́висть",
+    p.words(["вимо́га", "завда́ння", "кухо́нний", "чита́ння", "сере́дина", "гурто́житок", "нена́висть",
              "одина́дцять", "понеді́лок"])
     p.para("На останньому складі:", size=30, colour=TITLE)
     p.words(["вітчи́м", "дочка́", "кропива́", "русло́", "катало́г", "кіломе́тр", "псевдоні́м",
@@ -150,16 +160,12 @@ def rules():
 
     p = Page(860)
     p.title("Апостроф")
-    p.para("Апостроф пишемо перед я, ю, є, ї:")
-    p.bullet("після б, п, в, м, ф, коли перед ними в корені немає іншого приголосного "
-             "(крім р): п'ять, м'ясо;")
-    p.bullet("після р у кінці складу: бур'ян, пір'я;")
-    p.bullet("після префіксів і першої частини слова, що закінчуються на приголосний: "
-             "з'єднати, об'єкт.")
-    p.rule()
-    p.para("Апостроф не пишемо:")
-    p.bullet("коли перед губним є інший приголосний кореня: цвях, свято, тьмяний;")
-    p.bullet("коли р не в кінці складу: рясний.")
+    p.para("Апостроф пишемо перед я, ю, є, ї, коли вони позначають два звуки:")
+    p.bullet("після б, п, в, м, ф, якщо перед губним немає іншого приголосного кореня, "
+             "крім р (м'ята, верб'я, торф'яний; але свято, цвях, тьмяний);")
+    p.bullet("після р у кінці складу (бур'ян, пір'я);")
+    p.bullet("після префіксів і першої частини складних слів на твердий приголосний "
+             "(з'їзд, об'єкт).")
     p.save(os.path.join(out, "apostrophe.png"))
 
     p = Page(860)
@@ -243,6 +249,172 @@ def hints():
     p.save(os.path.join(out, "stress_story_22.png"))
 
 
+# ---- the NMT test's rule pictures (the ruleSprite names of Quizzes/nmt_demo.json) ----
+
+SHAPE = (225, 236, 250, 255)
+AXIS = (200, 40, 40, 255)
+
+
+def regular(cx, cy, r, n, start=-math.pi / 2):
+    return [(cx + r * math.cos(start + 2 * math.pi * i / n), cy + r * math.sin(start + 2 * math.pi * i / n))
+            for i in range(n)]
+
+
+def dashed(draw, a, b, dash=9, gap=6):
+    length = math.dist(a, b)
+    if length == 0:
+        return
+    ux, uy = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+    t = 0.0
+    while t < length:
+        e = min(t + dash, length)
+        draw.line([(a[0] + ux * t, a[1] + uy * t), (a[0] + ux * e, a[1] + uy * e)], fill=AXIS, width=3)
+        t = e + gap
+
+
+def axis_through(draw, cx, cy, angle, half):
+    dx, dy = math.cos(angle) * half, math.sin(angle) * half
+    dashed(draw, (cx - dx, cy - dy), (cx + dx, cy + dy))
+
+
+def caption(draw, cx, y, text):
+    f = font(22)
+    draw.text((cx - f.getlength(text) / 2, y), text, font=f, fill=INK)
+
+
+def symmetry_figures(draw, x, y, width):
+    """Square, equilateral triangle, regular pentagon, rectangle and circle, each with its axes."""
+    cell = width / 5
+    r = 58
+    cy = y + 78
+    for i, kind in enumerate(["square", "triangle", "pentagon", "rectangle", "circle"]):
+        cx = x + cell * i + cell / 2
+        if kind == "circle":
+            draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=SHAPE, outline=INK, width=3)
+            for k in range(6):
+                axis_through(draw, cx, cy, math.pi * k / 6, r + 10)
+            caption(draw, cx, cy + r + 16, "безліч")
+            continue
+        if kind == "square":
+            pts, axes = regular(cx, cy, r, 4, -math.pi / 4), [math.pi * k / 4 for k in range(4)]
+            label = "4"
+        elif kind == "triangle":
+            pts = regular(cx, cy + 10, r + 6, 3)
+            axes = [math.pi / 2 + 2 * math.pi * k / 3 for k in range(3)]
+            cy_axes, label = cy + 10, "3"
+        elif kind == "pentagon":
+            pts = regular(cx, cy, r, 5)
+            axes = [math.pi / 2 + 2 * math.pi * k / 5 for k in range(5)]
+            label = "5"
+        else:
+            w, h = r * 0.95, r * 0.6
+            pts = [(cx - w, cy - h), (cx + w, cy - h), (cx + w, cy + h), (cx - w, cy + h)]
+            axes, label = [0, math.pi / 2], "2"
+        draw.polygon(pts, fill=SHAPE, outline=INK, width=3)
+        ccy = cy_axes if kind == "triangle" else cy
+        for a in axes:
+            axis_through(draw, cx, ccy, a, r + 12)
+        caption(draw, cx, cy + r + 16, label)
+
+
+def right_triangle(draw, x, y, width):
+    """A right triangle with its legs a and b, and a triangle with its height h to side a."""
+    f = font(24, True)
+    ax, ay = x + 60, y + 150
+    draw.polygon([(ax, ay), (ax + 220, ay), (ax, ay - 130)], fill=SHAPE, outline=INK, width=3)
+    draw.rectangle([ax, ay - 18, ax + 18, ay], outline=INK, width=2)
+    draw.text((ax + 100, ay + 6), "a", font=f, fill=TITLE)
+    draw.text((ax - 26, ay - 80), "b", font=f, fill=TITLE)
+    bx, by = x + width / 2 + 40, y + 150
+    top = (bx + 90, by - 130)
+    draw.polygon([(bx, by), (bx + 280, by), top], fill=SHAPE, outline=INK, width=3)
+    dashed(draw, top, (top[0], by))
+    draw.rectangle([top[0], by - 16, top[0] + 16, by], outline=AXIS, width=2)
+    draw.text((bx + 180, by + 6), "a", font=f, fill=TITLE)
+    draw.text((top[0] + 8, by - 80), "h", font=f, fill=AXIS)
+
+
+def hexagon_triangles(draw, x, y, width):
+    """A convex hexagon cut from one vertex into four triangles."""
+    cx, cy, r = x + width / 2, y + 120, 110
+    pts = regular(cx, cy, r, 6, math.pi)
+    fills = [(225, 236, 250, 255), (250, 230, 215, 255), (225, 245, 225, 255), (245, 235, 200, 255)]
+    for k in range(4):
+        draw.polygon([pts[0], pts[k + 1], pts[k + 2]], fill=fills[k])
+    draw.polygon(pts, outline=INK, width=3)
+    for k in range(2, 5):
+        draw.line([pts[0], pts[k]], fill=AXIS, width=3)
+    f = font(24, True)
+    for k in range(4):
+        tx = (pts[0][0] + pts[k + 1][0] + pts[k + 2][0]) / 3
+        ty = (pts[0][1] + pts[k + 1][1] + pts[k + 2][1]) / 3
+        draw.text((tx - 7, ty - 14), str(k + 1), font=f, fill=INK)
+
+
+def nmt_rules():
+    out = os.path.join(ROOT, "Rules")
+
+    def page(name, heading, lines, figure=None):
+        p = Page(860)
+        p.title(heading)
+        if figure:
+            p.figure(*figure)
+        for text in lines:
+            p.para(text)
+        p.save(os.path.join(out, name + ".png"))
+
+    page("soft_sign", "Знак м'якшення",
+         ["Ь пишемо після м'яких д, т, з, с, ц, л, н у кінці слова й складу (учитель, молодь, "
+          "донька) і в суфіксах -ськ-, -зьк-, -цьк- (сільський, козацький).",
+          "Не пишемо між м'якими приголосними, крім л (пісня, кузня; але їдальня), після н "
+          "перед ж, ч, ш, щ і перед -ськ-, -ств- (тонший, кінчик, кінський), після губних, "
+          "шиплячих і р у кінці слова (степ, ніч, лікар)."])
+    page("prefix_z_s", "Префікси з-, с-",
+         ["С- пишемо лише перед к, п, т, ф, х («кафе-птах»): сказати, спитати, стерти, схопити; "
+          "в інших випадках з-: зробити, зібрати, збудувати."])
+    page("generalizing_word", "Узагальнювальне слово",
+         ["Узагальнювальне слово перед однорідними членами — двокрапка: Росло все: гриби, ягоди "
+          "й квіти.",
+          "Після них — тире: Гриби, ягоди й квіти — все росло на галявині."])
+    page("rule_of_nine", "Правило дев'ятки",
+         ["У загальних назвах іншомовного походження після д, т, з, с, ц, ж, ч, ш, р перед "
+          "приголосним (крім й) пишемо и: диплом, система, режим, шифр, ритм, цифра; в інших "
+          "випадках — і: фізика, кілограм, радіо.",
+          "Давні запозичення зберігають и: лимон, кипарис, лиман."])
+    page("hyphen", "Дефіс, разом чи окремо",
+         ["Через дефіс: північно-західний, темно-синій, давним-давно, по-моєму, по-українськи, "
+          "де-небудь, все-таки, будь-хто.",
+          "Разом: щодня, жовтогарячий.",
+          "Окремо: на жаль, хоч би, кінець кінцем, пів яблука (але пів-Європи)."])
+    page("conjugation", "Дієвідміни дієслів",
+         ["I дієвідміна: -еш (-єш), -е (-є), -уть (-ють): пишеш, пише, пишуть.",
+          "II дієвідміна: -иш (-їш), -ить (-їть), -ать (-ять): бачиш, бачить, бачать; стоїш, "
+          "стоїть, стоять."])
+    page("affricates", "Звуки дж, дз",
+         ["Дж, дз — один звук у межах однієї морфеми (джерело, бджола, дзвін), два звуки на "
+          "межі префікса й кореня (від-жити, під-жарити, над-звичайний)."])
+    page("symmetry_axes", "Осі симетрії",
+         ["квадрат — 4, рівносторонній трикутник — 3, правильний п'ятикутник — 5, прямокутник, "
+          "що не є квадратом, — 2, коло — безліч; правильний n-кутник має n осей."],
+         (190, symmetry_figures))
+    page("triangle_area", "Площа трикутника",
+         ["S = ½·a·b (a, b — катети); S = ½·a·h (h — висота, проведена до сторони a)."],
+         (190, right_triangle))
+    page("solids_of_revolution", "Тіла обертання",
+         ["прямокутник навколо сторони — циліндр; прямокутний трикутник навколо катета — конус; "
+          "півкруг навколо діаметра — куля."])
+    page("polygon_angles", "Сума кутів многокутника",
+         ["(n − 2)·180°; 4·180° = 720°"],
+         (250, hexagon_triangles))
+    page("area_formulas", "Формули площ",
+         ["квадрат a², прямокутник a·b, трикутник ½·a·h, трапеція ½·(a + b)·h (a, b — основи), "
+          "круг πr²."])
+    page("parts_of_speech", "Частини мови",
+         ["прикметник — зелений, числівник — п'ятий, займенник — ніхто, прислівник — швидко, "
+          "дієприслівник (особлива форма дієслова) — читаючи."])
+
+
 if __name__ == "__main__":
     rules()
     hints()
+    nmt_rules()
