@@ -352,6 +352,34 @@ TEST_F(AnimationPlayerTest, ExitPointBelowOneComesRoundOnEveryPass) {
   }
 }
 
+TEST_F(AnimationPlayerTest, AnIntEventGetsTheDefaultForANumberNoIntHolds) {
+  struct Case {
+    float argument;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {7.9f, "Count 7"},
+      {-2147483648.0f, "Count -2147483648"},
+      {2147483648.0f, "Count 0"},
+      {3e20f, "Count 0"},
+      {-3e20f, "Count 0"},
+  };
+  const auto shared = anim->stateMachine;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    auto machine = std::make_shared<StateMachine>(*shared);
+    auto clip = std::make_shared<AnimationClip>(*machine->layers[0].states[0].clip);  // Idle's
+    clip->events = {ClipEvent{.time = 0, .method = "Count", .argument = {c.argument}}};
+    machine->layers[0].states[0].clip = clip;
+    anim->stateMachine = machine;
+    anim->ResetToDefault();
+    anim->Advance(0);
+    calls.clear();
+    anim->Advance(0.1f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{c.expected}));
+  }
+}
+
 TEST_F(AnimationPlayerTest, EventWithoutAReceiverIsReported) {
   obj->GetComponent<AnimEventProbe>()->SetEnabled(false);  // switched off still receives
   Destroy(obj->GetComponent<AnimEventProbe>());            // gone does not

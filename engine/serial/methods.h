@@ -32,7 +32,9 @@ A ArgAs(const MethodArg& arg) {
   if constexpr (std::is_same_v<D, float>) {
     if (auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
   } else if constexpr (std::is_same_v<D, int>) {
-    if (auto* f = std::get_if<float>(&arg)) return static_cast<int>(*f);
+    // A number that no int holds (or none at all) gets the default, as one of another kind.
+    if (auto* f = std::get_if<float>(&arg); f && *f >= -2147483648.0f && *f < 2147483648.0f)
+      return static_cast<int>(*f);
   }
   return D{};
 }
