@@ -295,6 +295,13 @@ def sky_hills(far):
     # Every shape is drawn again one width to each side, so the strip meets its copies
     # without a seam.
     if far:
+        # The far layer carries the sky and is opaque, so it is copied, not blended, and the
+        # layers in front of it (clouds, trees) are the only ones blended.
+        top, bottom = rgb("#8CCFF2"), rgb("#D2EEF9")
+        for y in range(h):
+            t = y / (h - 1)
+            col = tuple(int(round(top[i] + (bottom[i] - top[i]) * t)) for i in range(3)) + (255,)
+            c.rect(0, y, w, y + 1.01, col)
         for cx, r, col in ((0, 260, "#A9D38C"), (260, 210, "#9CCB7E"), (520, 250, "#A9D38C")):
             for shift in (-w, 0, w):
                 c.ellipse(cx + shift, h + 120, r * 1.3, r, rgb(col))
@@ -344,8 +351,15 @@ def basket():
 def tree():
     c = Canvas(192, 448)  # 3 x 7 units
     c.rect(80, 200, 112, 448, rgb("#7A5234"), outline=OUTLINE, width=2)
-    for cx, cy, r in ((96, 110, 90), (40, 150, 50), (150, 150, 50), (96, 40, 50)):
-        c.ellipse(cx, cy, r, r * 0.9, rgb("#4E9E45"))
+    # The crown stays inside the picture, so nothing of it is cut off.
+    # Darker and outlined, so it stands out from the trees behind.
+    blobs = ((96, 125, 84), (48, 175, 44), (144, 175, 44), (96, 60, 52))
+    for cx, cy, r in blobs:
+        c.ellipse(cx, cy, r + 2, r * 0.9 + 2, OUTLINE)
+    for cx, cy, r in blobs:
+        c.ellipse(cx, cy, r, r * 0.9, rgb("#2F7D3A"))
+    for cx, cy in ((60, 110), (130, 90), (100, 170), (150, 150), (45, 170)):
+        c.ellipse(cx, cy, 6, 6, rgb("#E84A4A"))
     return c
 
 
