@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the lamps, items and the door under assets/Sprites/Items/: the item
-icons (two halves of a key, the key, a pencil), the inventory bag, the lamp's post and bulb, the
+icons (two halves of a key, the key, a pencil, the NMT certificate), the inventory bag, the lamp's post and bulb, the
 stone a reward lies on, and the door in the rock with its padlock, leaf, cobweb, light, gate,
 chain, bars, path and the sprout that grows into an apple tree. Shapes are drawn in code with
 soft edges; PNGs are written by the writer of make_ui_sprites.py. World pictures get a
@@ -183,6 +183,21 @@ def bag_icon():
     return p
 
 
+def certificate_icon():
+    """The NMT certificate: a sheet with a blue heading, lines of text and a gold seal with ribbons."""
+    p = Picture(128, 128)
+    p.add(box(22, 14, 106, 114, 6), rgb("#FDFBF3"), outline=INK, width=3)
+    p.add(box(32, 24, 96, 38, 3), rgb("#3D7BD9"))
+    for y in (50, 62, 74):
+        p.add(box(32, y, 96, y + 5, 2), rgb("#B8BCC8"))
+    p.add(box(32, 86, 62, 91, 2), rgb("#B8BCC8"))
+    p.add(polygon([(74, 96), (84, 96), (80, 122), (72, 114)]), rgb("#D9443A"), outline=INK, width=2)
+    p.add(polygon([(88, 96), (98, 96), (100, 114), (92, 122)]), rgb("#D9443A"), outline=INK, width=2)
+    p.add(circle(86, 92, 15), GOLD, outline=INK, width=3)
+    p.add(circle(86, 92, 8), GOLD_DARK)
+    return p
+
+
 def lamp_post():
     """A wooden post 2.25 units high with an iron crook for the bulb; pivot at its foot."""
     p = Picture(80, 144)
@@ -326,6 +341,7 @@ def main():
     key_icon("right").save("key_half_b")
     key_icon("key").save("key")
     pencil_icon().save("pencil")
+    certificate_icon().save("nmt_certificate")
     bag_icon().save("bag")
     lamp_post().save("lamp_post", PPU, BOTTOM)
     lamp_bulb().save("lamp_bulb", PPU)
