@@ -146,7 +146,7 @@ TEST_F(LampTest, EachWayAResultEnds) {
         lampObject->SetActive(true);  // its enable finds the mark and switches it off
         break;
       case Setup::NoItem: lamp->rewardItem.reset(); break;
-      case Setup::NoInventory: runtime().DestroyImmediate(&inventory->GetEntity()); break;
+      case Setup::NoInventory: engine::Destroy(inventory); break;
       case Setup::SlotsFull:
         Slot(0)->SetItem(Item("nut"));
         Slot(1)->SetItem(Item("nut"));
