@@ -2,6 +2,9 @@
 // following camera, the whole road to the crystal and the way home.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,47 @@ TEST(Level1, ThePopupsButtonLeadsHome) {
             (std::vector<e2e::Fields>{{{"scene", "Level1"}, {"entry_point", "unknown"}},
                                       {{"scene", "HomeScene"}, {"entry_point", "unknown"}}}))
       << r.output;
+}
+
+// The player's red shirt, as drawn: how much of it the screen shows above the ground line.
+int ShirtPixels(const PngImage& shot) {
+  return shot.Count({0, 0, shot.Width(), 540}, [](engine::testing::Rgba c) {
+    return std::abs(c.r - 217) < 8 && std::abs(c.g - 67) < 8 && std::abs(c.b - 59) < 8;
+  });
+}
+
+TEST(Level1, ATapOnOlenaShowsHerBubble) {
+  e2e::Game game;
+  // Olena stands just left of the middle at the start; her words appear above her.
+  const auto r = game.Run(Level(40, {e2e::Tap(10, 576, 475)}));
+  ExpectClean(r);
+  const auto bubble = r.Shot().Average({380, 250, 420, 270});
+  EXPECT_GT(bubble.r + bubble.g + bubble.b, 3 * 245) << bubble;
+  const auto before = game.Run(Level(40));
+  const auto sky = before.Shot().Average({380, 250, 420, 270});
+  EXPECT_LT(sky.r + sky.g + sky.b, 3 * 240) << sky;
+}
+
+TEST(Level1, WithoutTheBridgeAWalkIntoTheGapFallsAndComesBack) {
+  e2e::Game game;
+  // The same level with the bee's stop showing only the hint, never the bridge.
+  const auto scene = game.OwnAssets() / "Scenes" / "Level1.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  std::string level = text.str();
+  const std::string lists = R"("enableOnStop": [{ "ref": "bridge" }, { "ref": "hint" }])";
+  const auto at = level.find(lists);
+  ASSERT_NE(at, std::string::npos);
+  level.replace(at, lists.size(), R"("enableOnStop": [{ "ref": "hint" }])");
+  std::ofstream(scene) << level;
+
+  const auto r = game.Run(Level(kOnThePlateau + 120, ToTheCrystal()));
+  ExpectClean(r);
+  // Still on the screen after many falls (each one puts the player back before the gap) ...
+  EXPECT_GT(ShirtPixels(r.Shot()), 200);
+  // ... and never across: the crystal was not where the tap landed.
+  const auto saved = r.Level("Level1");
+  EXPECT_TRUE(!saved || (*saved)["crystalCollected"] == false) << r.output;
 }
 
 TEST(Playground, OpensCleanAndTheArrowMovesItsCamera) {
