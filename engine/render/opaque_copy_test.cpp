@@ -186,6 +186,10 @@ TEST(OpaqueCopies, APictureKnowsWhichOfItsRegionsAreOpaque) {
   auto whole = Noise(8, 8);
   auto framed = Noise(8, 8, 1, 0);
   auto soft = Noise(8, 8, 1, 254);
+  // 140 wide: clear pixels on both sides of the first word boundary and at the last column.
+  std::vector<std::uint8_t> px(140 * 3 * 4, 255);
+  for (int x : {63, 64, 139}) px[(1 * 140 + x) * 4 + 3] = 0;
+  auto wide = Picture::FromRgba(140, 3, px.data());
   struct Row {
     const char* name;
     const Picture* picture;
@@ -202,10 +206,15 @@ TEST(OpaqueCopies, APictureKnowsWhichOfItsRegionsAreOpaque) {
       {"framed, empty", framed.get(), 2, 2, 0, 3, false},
       {"almost opaque edge", soft.get(), 0, 0, 8, 8, false},
       {"almost opaque edge, its middle", soft.get(), 1, 1, 6, 6, true},
+      {"wide, left of the boundary's clear pixels", wide.get(), 0, 0, 63, 3, true},
+      {"wide, reaching column 63", wide.get(), 0, 0, 64, 3, false},
+      {"wide, from column 64", wide.get(), 64, 0, 10, 3, false},
+      {"wide, right of them", wide.get(), 65, 0, 74, 3, true},
+      {"wide, reaching the last column", wide.get(), 65, 0, 75, 3, false},
+      {"wide, the rows without them", wide.get(), 0, 2, 140, 1, true},
+      {"wide, the row with them, left of them", wide.get(), 10, 1, 50, 1, true},
   };
-  for (int pass = 0; pass < 2; ++pass)  // the second pass gets the kept answers
-    for (const Row& r : rows)
-      EXPECT_EQ(r.picture->IsOpaque(r.x, r.y, r.w, r.h), r.opaque) << r.name << ", pass " << pass;
+  for (const Row& r : rows) EXPECT_EQ(r.picture->IsOpaque(r.x, r.y, r.w, r.h), r.opaque) << r.name;
 }
 
 // With a translucent clear colour, the kept copy of a frame used to be blended onto the copy

@@ -116,27 +116,41 @@ Color Picture::PixelAt(int x, int y) const {
 
 bool Picture::IsOpaque(int x, int y, int width, int height) const {
   if (!_surface) return false;
-  auto scan = [this](int x0, int y0, int x1, int y1) {
-    for (int row = y0; row < y1; ++row) {
+  const std::size_t words = (static_cast<std::size_t>(_width) + 63) / 64;
+  if (!_opacityKnown) {
+    _opacityKnown = true;
+    _wholeOpaque = true;
+    std::vector<std::uint64_t> bits(words * static_cast<std::size_t>(_height));
+    for (int row = 0; row < _height; ++row) {
       const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch;
-      for (int col = x0; col < x1; ++col)
-        if (p[col * 4 + 3] != 255) return false;
+      std::uint64_t* line = &bits[static_cast<std::size_t>(row) * words];
+      for (int col = 0; col < _width; ++col)
+        if (p[col * 4 + 3] != 255) {
+          line[col / 64] |= std::uint64_t{1} << (col % 64);
+          _wholeOpaque = false;
+        }
     }
-    return true;
-  };
-  if (_wholeOpaque == 0) _wholeOpaque = scan(0, 0, _width, _height) ? 1 : 2;
-  if (_wholeOpaque == 1) return true;
+    if (!_wholeOpaque) _clearBits = std::move(bits);
+  }
+  if (_wholeOpaque) return true;
   const int x0 = std::max(0, x), y0 = std::max(0, y);
   const int x1 = std::min(_width, x + std::max(0, width));
   const int y1 = std::min(_height, y + std::max(0, height));
   if (x1 <= x0 || y1 <= y0) return false;  // nothing of the picture is drawn
-  for (const OpaqueRegion& r : _opaqueRegions)
-    if (r.x == x0 && r.y == y0 && r.width == x1 - x0 && r.height == y1 - y0) return r.opaque;
-  constexpr std::size_t kKeptRegions = 32;
-  if (_opaqueRegions.size() >= kKeptRegions) _opaqueRegions.clear();
-  const bool opaque = scan(x0, y0, x1, y1);
-  _opaqueRegions.push_back({x0, y0, x1 - x0, y1 - y0, opaque});
-  return opaque;
+  // The bits of columns x0 <= col < x1 in each word the region touches.
+  const int firstWord = x0 / 64, lastWord = (x1 - 1) / 64;
+  auto maskOf = [&](int word) {
+    std::uint64_t mask = ~std::uint64_t{0};
+    if (word == firstWord) mask &= ~std::uint64_t{0} << (x0 % 64);
+    if (word == lastWord && x1 % 64 != 0) mask &= ~(~std::uint64_t{0} << (x1 % 64));
+    return mask;
+  };
+  for (int row = y0; row < y1; ++row) {
+    const std::uint64_t* line = &_clearBits[static_cast<std::size_t>(row) * words];
+    for (int word = firstWord; word <= lastWord; ++word)
+      if (line[word] & maskOf(word)) return false;
+  }
+  return true;
 }
 
 SDL_Texture* Picture::TextureFor(Display& display) const {

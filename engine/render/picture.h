@@ -55,7 +55,8 @@ class Picture {
   Color PixelAt(int x, int y) const;
   // Whether every pixel of the region (from the top-left, cut to the picture) is fully
   // opaque: drawn untinted in alpha it can be copied instead of blended. Pictures do not
-  // change after loading, so the answers are kept.
+  // change after loading: the first call notes which pixels are not opaque (a bit each), and
+  // every call after costs a few words a row.
   bool IsOpaque(int x, int y, int width, int height) const;
   SDL_Surface* Surface() const { return _surface; }
   // The picture's texture on a display, made on first use; nullptr when it cannot be made.
@@ -71,14 +72,11 @@ class Picture {
   Vec2 _pivot{0.5f, 0.5f};
   float _border[4] = {0, 0, 0, 0};
   unsigned long long _id = 0;  // key of its textures in each display
-  // Answers of IsOpaque: the whole picture (0 unknown, 1 opaque, 2 not), then a few regions
-  // (a nine-slice panel asks for nine, a sheet for its frames).
-  struct OpaqueRegion {
-    int x, y, width, height;
-    bool opaque;
-  };
-  mutable int _wholeOpaque = 0;
-  mutable std::vector<OpaqueRegion> _opaqueRegions;
+  // For IsOpaque, made on its first call: whether the whole picture is opaque, else one bit a
+  // pixel (set where it is not), rows of 64-pixel words.
+  mutable bool _opacityKnown = false;
+  mutable bool _wholeOpaque = false;
+  mutable std::vector<std::uint64_t> _clearBits;
 };
 
 }  // namespace engine
