@@ -25,13 +25,13 @@ struct Report {
   bool operator==(const Report&) const = default;
 };
 
-class ControllerTest : public nmt_testing::NmtTest {
+class ControllerTest : public nmt_testing::NmtFixture {
  protected:
   NmtTestController* controller = nullptr;
   std::vector<Report> reports;
 
   void SetUp() override {
-    NmtTest::SetUp();
+    NmtFixture::SetUp();
     controller = MakeController();
     controller->Finished.Subscribe([this](int raw, int max, int score, bool timeUp) {
       reports.push_back({raw, max, score, timeUp, screen->ActiveSelf()});
