@@ -16,7 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using NmtTest::NmtTestController;
+using ::NmtTest::NmtTestController;
 
 struct Report {
   int raw, max, score200;
@@ -25,13 +25,13 @@ struct Report {
   bool operator==(const Report&) const = default;
 };
 
-class ControllerTest : public nmt_testing::NmtFixture {
+class ControllerTest : public nmt_testing::NmtTest {
  protected:
   NmtTestController* controller = nullptr;
   std::vector<Report> reports;
 
   void SetUp() override {
-    NmtFixture::SetUp();
+    NmtTest::SetUp();
     controller = MakeController();
     controller->Finished.Subscribe([this](int raw, int max, int score, bool timeUp) {
       reports.push_back({raw, max, score, timeUp, screen->ActiveSelf()});

@@ -33,16 +33,16 @@ constexpr std::string_view kMixed = R"({ "meta": { "title": "Суміш" }, "que
   { "id": "x1", "type": "Essay", "subtype": "free", "prompt": "е" }
 ] })";
 
-class DebugScriptsTest : public nmt_testing::NmtFixture {
+class DebugScriptsTest : public nmt_testing::NmtTest {
  protected:
   void SetUp() override {
-    NmtFixture::SetUp();
+    NmtTest::SetUp();
     WriteQuiz("mixed", kMixed);
     engine::Culture::SetCurrent(engine::Culture::Ukrainian());
   }
   void TearDown() override {
     engine::Culture::SetCurrent(engine::Culture::Invariant());
-    NmtFixture::TearDown();
+    NmtTest::TearDown();
   }
 
   // The script on an object of its own, run through its first frame; the lines it wrote.
@@ -104,7 +104,7 @@ TEST_F(DebugScriptsTest, TheGradeScriptEarnsThreeRowsOfTheMatrix) {
     d.quizFileName = "mixed";
     d.plan = {0, 0, 0, 1};
   });
-  using NmtTest::Core::NmtScoreConverter;
+  using ::NmtTest::Core::NmtScoreConverter;
   EXPECT_THAT(lines, ElementsAre("[NMT] Grade raw: 3 | scaled45=" +
                                  std::to_string(NmtScoreConverter::ToScaled45(3, 4)) + " | 200-scale=" +
                                  std::to_string(NmtScoreConverter().To200(3, 4))));
@@ -115,10 +115,10 @@ TEST_F(DebugScriptsTest, TheTimeScriptWritesTheBudgetOfItsPick) {
     d.quizFileName = "mixed";
     d.useSeed = true;
   });
-  auto quiz = NmtTest::IO::ResourcesQuizLoader("Quizzes").Load("mixed");
-  const NmtTest::Core::QuizPlanConfig plan{4, 4, 0, 2};
-  auto picked = NmtTest::Core::QuestionPicker().BuildQuizQuestions(quiz.get(), &plan, 12345);
-  auto budget = NmtTest::Core::TimeBudgetCalculator().Calculate(&quiz->meta, &picked);
+  auto quiz = ::NmtTest::IO::ResourcesQuizLoader("Quizzes").Load("mixed");
+  const ::NmtTest::Core::QuizPlanConfig plan{4, 4, 0, 2};
+  auto picked = ::NmtTest::Core::QuestionPicker().BuildQuizQuestions(quiz.get(), &plan, 12345);
+  auto budget = ::NmtTest::Core::TimeBudgetCalculator().Calculate(&quiz->meta, &picked);
   EXPECT_THAT(lines, ElementsAre("[NMT] TimeBudget for mixed: " + budget.ToString()));
   EXPECT_THAT(lines[0], ::testing::HasSubstr("Questions=5,"));
 }

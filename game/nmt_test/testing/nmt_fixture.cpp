@@ -16,7 +16,7 @@ namespace nmt_testing {
 
 namespace fs = std::filesystem;
 
-void NmtFixture::SetUp() {
+void NmtTest::SetUp() {
   UiTest::SetUp();
   GameDifficultySettings::CurrentLevel = GameDifficultyLevel::Low;
   PauseService::OnPauseChanged.Clear();
@@ -37,7 +37,7 @@ void NmtFixture::SetUp() {
   log->Clear();
 }
 
-void NmtFixture::TearDown() {
+void NmtTest::TearDown() {
   UiTest::TearDown();
   engine::Audio::Shutdown();
   engine::Assets::SetRoot(_oldRoot);
@@ -46,12 +46,12 @@ void NmtFixture::TearDown() {
   PauseService::OnPauseChanged.Clear();
 }
 
-void NmtFixture::WriteQuiz(std::string_view name, std::string_view text) {
+void NmtTest::WriteQuiz(std::string_view name, std::string_view text) {
   std::ofstream(_assets / "Quizzes" / (std::string(name) + ".json"), std::ios::binary) << text;
   engine::Assets::ClearCache();  // a file written again is read again
 }
 
-::NmtTest::NmtTestController* NmtFixture::MakeController() {
+::NmtTest::NmtTestController* NmtTest::MakeController() {
   engine::Entity* root = Make("NmtTest", canvasEntity);
   root->AddComponent<engine::UiRect>();
   screen = Make("QuestionScreen", root);
@@ -63,7 +63,7 @@ void NmtFixture::WriteQuiz(std::string_view name, std::string_view text) {
   return c;
 }
 
-::NmtTest::NmtTestController* NmtFixture::MakeShippedController() {
+::NmtTest::NmtTestController* NmtTest::MakeShippedController() {
   auto source = engine::Assets::Load<engine::Template>("Templates/Nmt/TestController");
   engine::Entity* root = source ? engine::Instantiate(source, canvasEntity) : nullptr;
   auto* c = root ? root->GetComponent<::NmtTest::NmtTestController>() : nullptr;
@@ -74,7 +74,7 @@ void NmtFixture::WriteQuiz(std::string_view name, std::string_view text) {
   return c;
 }
 
-std::vector<std::string> NmtFixture::Analytics(std::string_view event) const {
+std::vector<std::string> NmtTest::Analytics(std::string_view event) const {
   std::vector<std::string> out;
   const std::string prefix = "[Analytics] " + std::string(event);
   for (const auto& r : log->Records())
@@ -82,7 +82,7 @@ std::vector<std::string> NmtFixture::Analytics(std::string_view event) const {
   return out;
 }
 
-std::vector<std::string> NmtFixture::Flow() const {
+std::vector<std::string> NmtTest::Flow() const {
   std::vector<std::string> out;
   for (const auto& r : log->Records())
     if (r.message.rfind("[NMT]", 0) == 0 || r.message.rfind("[Analytics]", 0) == 0)
@@ -90,28 +90,28 @@ std::vector<std::string> NmtFixture::Flow() const {
   return out;
 }
 
-std::vector<std::string> NmtFixture::Errors() const {
+std::vector<std::string> NmtTest::Errors() const {
   std::vector<std::string> out;
   for (const auto& r : log->Records())
     if (r.level == engine::LogLevel::Error) out.push_back(r.message);
   return out;
 }
 
-std::vector<std::string> NmtFixture::Warnings() const {
+std::vector<std::string> NmtTest::Warnings() const {
   std::vector<std::string> out;
   for (const auto& r : log->Records())
     if (r.level == engine::LogLevel::Warning) out.push_back(r.message);
   return out;
 }
 
-int NmtFixture::SelectSounds() {
+int NmtTest::SelectSounds() {
   int n = 0;
   for (const auto& p : engine::Audio::Played())
     if (p.clip == "Sounds/nmt_select") ++n;
   return n;
 }
 
-bool NmtFixture::Paused() const {
+bool NmtTest::Paused() const {
   PauseService* pause = PauseService::Instance();
   return pause && pause->IsPaused();
 }

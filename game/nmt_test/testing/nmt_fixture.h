@@ -51,7 +51,7 @@ inline constexpr std::string_view kFixtureQuiz = R"({
   ]
 })";
 
-class NmtFixture : public engine::testing::UiTest {
+class NmtTest : public engine::testing::UiTest {
  protected:
   void SetUp() override;
   void TearDown() override;

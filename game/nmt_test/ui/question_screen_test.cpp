@@ -23,10 +23,10 @@
 namespace {
 
 using ::testing::ElementsAre;
-using NmtTest::Core::QuestionList;
-using NmtTest::Core::QuestionPtr;
-using NmtTest::Core::QuizSession;
-namespace qb = NmtTest::Core::testing;
+using ::NmtTest::Core::QuestionList;
+using ::NmtTest::Core::QuestionPtr;
+using ::NmtTest::Core::QuizSession;
+namespace qb = ::NmtTest::Core::testing;
 
 QuestionPtr WithOptions(QuestionPtr q, std::vector<std::pair<std::string, std::string>> options) {
   q->options.clear();
@@ -36,7 +36,7 @@ QuestionPtr WithOptions(QuestionPtr q, std::vector<std::pair<std::string, std::s
 
 // A matrix with the given row keys and column keys.
 QuestionPtr Grid(std::string id, std::vector<std::string> rows, std::vector<std::string> cols) {
-  auto q = std::make_shared<NmtTest::Core::QuestionDto>();
+  auto q = std::make_shared<::NmtTest::Core::QuestionDto>();
   q->id = std::move(id);
   q->type = "MatchingMatrix";
   q->subtype = "4x5";
@@ -46,16 +46,16 @@ QuestionPtr Grid(std::string id, std::vector<std::string> rows, std::vector<std:
   return q;
 }
 
-class QuestionScreenTest : public nmt_testing::NmtFixture {
+class QuestionScreenTest : public nmt_testing::NmtTest {
  protected:
-  NmtTest::NmtTestController* controller = nullptr;
-  NmtTest::UI::QuestionPresenter* presenter = nullptr;
-  NmtTest::UI::SingleChoicePanelUI* single = nullptr;
-  NmtTest::UI::MatchingMatrixPanelUI* matrix = nullptr;
+  ::NmtTest::NmtTestController* controller = nullptr;
+  ::NmtTest::UI::QuestionPresenter* presenter = nullptr;
+  ::NmtTest::UI::SingleChoicePanelUI* single = nullptr;
+  ::NmtTest::UI::MatchingMatrixPanelUI* matrix = nullptr;
   std::shared_ptr<QuizSession> session;
 
   void SetUp() override {
-    NmtFixture::SetUp();
+    NmtTest::SetUp();
     controller = MakeShippedController();
     ASSERT_NE(controller, nullptr);
     presenter = controller->presenter.Get();
@@ -146,7 +146,7 @@ TEST_F(QuestionScreenTest, ASavedChoiceComesBackSilentlyAndDuplicateKeysTickToge
   Tap(Row(1));
   EXPECT_EQ(RowStates(), (std::vector<bool>{false, true, false}));
   Press(presenter->buttonSave);
-  auto saved = std::dynamic_pointer_cast<const NmtTest::Core::SingleChoiceAnswer>(session->GetSavedAnswer("s1"));
+  auto saved = std::dynamic_pointer_cast<const ::NmtTest::Core::SingleChoiceAnswer>(session->GetSavedAnswer("s1"));
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->chosenKey, "A");
   Press(presenter->buttonNext);
@@ -190,7 +190,7 @@ TEST_F(QuestionScreenTest, TheGridNeedsATickInEachOfItsFourRows) {
     EXPECT_EQ(CanSave(), c.canSave) << c.name;
     EXPECT_EQ(SelectSounds(), static_cast<int>(c.taps.size())) << c.name;
     Press(presenter->buttonSave);
-    auto saved = std::dynamic_pointer_cast<const NmtTest::Core::MatchingMatrixAnswer>(session->GetSavedAnswer("g"));
+    auto saved = std::dynamic_pointer_cast<const ::NmtTest::Core::MatchingMatrixAnswer>(session->GetSavedAnswer("g"));
     if (c.canSave) {
       ASSERT_NE(saved, nullptr) << c.name;
       EXPECT_EQ(saved->map, c.stored) << c.name;
@@ -249,7 +249,7 @@ TEST_F(QuestionScreenTest, ASaveWithoutIdIsRefusedAndLogged) {
 }
 
 TEST_F(QuestionScreenTest, AnotherTypeShowsNoPanelAndCannotBeSaved) {
-  auto other = std::make_shared<NmtTest::Core::QuestionDto>();
+  auto other = std::make_shared<::NmtTest::Core::QuestionDto>();
   other->id = "x";
   other->type = "Essay";
   other->prompt = "Інше";

@@ -25,14 +25,14 @@
 namespace {
 
 using ::testing::ElementsAre;
-using NmtTest::UI::QuestionNavPanelUI;
-using NmtTest::UI::TimerUI;
+using ::NmtTest::UI::QuestionNavPanelUI;
+using ::NmtTest::UI::TimerUI;
 
-class StripTest : public nmt_testing::NmtFixture {
+class StripTest : public nmt_testing::NmtTest {
  protected:
   void TearDown() override {
     engine::Culture::SetCurrent(engine::Culture::Invariant());
-    NmtFixture::TearDown();
+    NmtTest::TearDown();
   }
 
   // A button named `name` whose (inactive, when asked) label reads `label`; no label for null.
@@ -122,7 +122,7 @@ TEST_F(StripTest, ColoursAndPressesFollowTheSession) {
   EXPECT_FALSE(sorted[3]->GetEntity().ActiveSelf());
   EXPECT_EQ(colour(0), strip->currentColor);
   EXPECT_FALSE(sorted[0]->IsInteractable());
-  session->SaveAnswer(std::make_shared<NmtTest::Core::SingleChoiceAnswer>("s1", "B"));
+  session->SaveAnswer(std::make_shared<::NmtTest::Core::SingleChoiceAnswer>("s1", "B"));
   sorted[2]->Press();  // jump to the matrix
   EXPECT_EQ(session->CurrentIndex(), 2);
   EXPECT_TRUE(controller->presenter->panelMatchingMatrix->ActiveSelf());
@@ -145,13 +145,13 @@ TEST_F(StripTest, ColoursAndPressesFollowTheSession) {
   EXPECT_EQ(controller->Session(), nullptr);
 }
 
-class TimerTest : public nmt_testing::NmtFixture {
+class TimerTest : public nmt_testing::NmtTest {
  protected:
   TimerUI* timer = nullptr;
   engine::Label* label = nullptr;
   engine::Slider* slider = nullptr;
   void SetUp() override {
-    NmtFixture::SetUp();
+    NmtTest::SetUp();
     engine::Entity* e = MakeRect("Timer", canvasEntity, {0, 0}, {200, 40});
     label = MakeRect("Text", e, {0, 0}, {100, 40})->AddComponent<engine::Label>();
     slider = MakeRect("Slider", e, {0, 0}, {100, 20})->AddComponent<engine::Slider>();
@@ -167,7 +167,7 @@ TEST(TimerFormatTest, MinutesAndSecondsUncapped) {
 }
 
 TEST_F(TimerTest, ABindShowsTheCountdownAndFollowsIt) {
-  auto countdown = std::make_shared<NmtTest::Core::CountdownTimer>(3);
+  auto countdown = std::make_shared<::NmtTest::Core::CountdownTimer>(3);
   countdown->Start(100);
   timer->Bind(countdown, 100);
   EXPECT_EQ(label->Text(), "01:40");
@@ -194,7 +194,7 @@ TEST_F(TimerTest, TotalsOfZeroAndBeyondFloatsGiveNoBrokenSlider) {
   const Case cases[] = {{0, false, 0, "00:00"}, {0, true, 1, "00:00"},
                         {inf, false, 1, "35791394:07"}, {inf, true, 0, "35791394:07"}};
   for (const Case& c : cases) {
-    auto countdown = std::make_shared<NmtTest::Core::CountdownTimer>(3);
+    auto countdown = std::make_shared<::NmtTest::Core::CountdownTimer>(3);
     countdown->Start(c.total);
     timer->invertSlider = c.inverted;
     timer->Bind(countdown, c.total);
