@@ -1,9 +1,10 @@
 #pragma once
 // The save service starting on a player's folder that holds one file (save.json, or a lone
-// save.json.tmp that a crash left), as the game starts: it reads the file and writes its
-// state straight back. Promises:
+// save.json.tmp that a crash left) beside the copy an earlier unreadable save left, as the game
+// starts: it reads the file and writes its state straight back. Promises:
 // - a file that was not read whole (the start logged a warning or an error about it) is still
-//   on disk, byte for byte, under some name, after that first save;
+//   on disk, byte for byte, under some name, after that first save, and the earlier copy is
+//   untouched;
 // - what was written reads again to the same state, with no warning.
 #include <filesystem>
 #include <string>
@@ -30,6 +31,9 @@ inline bool KeptSomewhere(std::string_view text) {
 
 inline void StartOnSave(std::string_view fileName, std::string_view text) {
   ResetWorld();
+  const auto earlier = engine::files::PersistentDir() / "save.json.corrupt";
+  const std::string earlierText = "{ \"levels\": [ an earlier save that could not be read";
+  WriteFile(earlier, earlierText);
   WriteFile(engine::files::PersistentDir() / fileName, text);
   int problems = 0;
   {
@@ -44,6 +48,7 @@ inline void StartOnSave(std::string_view fileName, std::string_view text) {
   if (!service) Fail("no save service after start-up");
   if (problems > 0 && !KeptSomewhere(text))
     Fail("a save not read whole is gone after the first save");
+  if (engine::files::ReadAll(earlier) != earlierText) Fail("the earlier kept copy was changed");
   const std::string state = engine::ToJson(*service->State());
 
   const auto written = engine::files::ReadAll(SaveService::SavePath());
