@@ -223,3 +223,20 @@ TEST_F(PlayerMovementTest, AMoveButtonWalksWhileHeldAndStopsWhenTheFingerSlidesO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerMovementTest, WithoutABodyItSaysSoOnceAndDoesNothing) {
+  engine::Entity* e = Make("Player");
+  e->AddComponent<engine::RectCollider>();
+  PlayerMovement* p = e->AddComponent<PlayerMovement>();
+  p->boundsCollider = Box("Bounds", {0, 0}, {10, 10}, true);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error, "[PlayerMovement]"), 1);
+  EXPECT_FALSE(p->Enabled());
+  p->MobileMove(1);
+  Frame(5);
+  EXPECT_EQ(e->GetTransform().LocalScale().x, 1);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+}
+
+}  // namespace

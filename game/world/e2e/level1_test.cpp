@@ -127,18 +127,23 @@ TEST(Level1, ATapOnOlenaShowsHerBubble) {
   EXPECT_LT(sky.r + sky.g + sky.b, 3 * 240) << sky;
 }
 
+// Replaces `from` by `to` in a file of the game's own assets.
+void Patch(e2e::Game& game, const char* file, const std::string& from, const std::string& to) {
+  const auto path = game.OwnAssets() / file;
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  std::string content = text.str();
+  const auto at = content.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  content.replace(at, from.size(), to);
+  std::ofstream(path) << content;
+}
+
 TEST(Level1, WithoutTheBridgeAWalkIntoTheGapFallsAndComesBack) {
   e2e::Game game;
   // The same level with the bee's stop showing only the hint, never the bridge.
-  const auto scene = game.OwnAssets() / "Scenes" / "Level1.json";
-  std::stringstream text;
-  text << std::ifstream(scene).rdbuf();
-  std::string level = text.str();
-  const std::string lists = R"("enableOnStop": [{ "ref": "bridge" }, { "ref": "hint" }])";
-  const auto at = level.find(lists);
-  ASSERT_NE(at, std::string::npos);
-  level.replace(at, lists.size(), R"("enableOnStop": [{ "ref": "hint" }])");
-  std::ofstream(scene) << level;
+  Patch(game, "Scenes/Level1.json", R"("enableOnStop": [{ "ref": "bridge" }, { "ref": "hint" }])",
+        R"("enableOnStop": [{ "ref": "hint" }])");
 
   const auto r = game.Run(Level(kOnThePlateau + 120, ToTheCrystal()));
   ExpectClean(r);
@@ -147,6 +152,23 @@ TEST(Level1, WithoutTheBridgeAWalkIntoTheGapFallsAndComesBack) {
   // ... and never across: the crystal was not where the tap landed.
   const auto saved = r.Level("Level1");
   EXPECT_TRUE(!saved || (*saved)["crystalCollected"] == false) << r.output;
+}
+
+TEST(Level1, AnAuthorsMistakesGiveTheirLinesAndTheLevelStillPlays) {
+  e2e::Game game;
+  Patch(game, "Scenes/Level1.json", R"("bubblePrefab": "Templates/World/Bubble")",
+        R"("bubblePrefab": "Templates/World/NoSuchBubble")");
+  Patch(game, "Scenes/Level1.json", R"("type": "SimpleAnimBrain", "mode": "Idle")",
+        R"("type": "SimpleAnimBrain", "mode": "Idle", "idleState": "Idle Blinkin")");
+  const auto r = game.Run(Level(40, {e2e::Tap(10, 576, 475)}));  // Olena, with no bubble to show
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Lines(LogLevel::Error, "Templates/World/NoSuchBubble").size(), 1u) << r.output;
+  EXPECT_EQ(r.Lines(LogLevel::Error, "[BubbleManager] bubblePrefab").size(), 1u) << r.output;
+  EXPECT_EQ(r.Lines(LogLevel::Warning, "'Idle Blinkin'").size(), 1u) << r.output;
+  EXPECT_EQ(r.Lines(LogLevel::Error).size(), 2u) << r.output;
+  EXPECT_EQ(r.Analytics("scene_open").size(), 1u);
+  const auto sky = r.Shot().Average({380, 250, 420, 270});
+  EXPECT_LT(sky.r + sky.g + sky.b, 3 * 240) << sky;  // no bubble
 }
 
 TEST(Playground, OpensCleanAndTheArrowMovesItsCamera) {
