@@ -83,11 +83,35 @@ std::string FormatGeneral(double value) {
   return Positional(n, 0, decimals, culture);
 }
 
-std::string FormatFixed1(double value) { return FormatDecimals(value, 1, 1); }
+std::optional<std::string> FormatPattern(double value, std::string_view pattern) {
+  if (!pattern.starts_with('0')) return std::nullopt;
+  pattern.remove_prefix(1);
+  int required = 0;
+  int optional = 0;
+  if (!pattern.empty()) {
+    if (pattern.front() != '.') return std::nullopt;
+    pattern.remove_prefix(1);
+    while (!pattern.empty() && pattern.front() == '0') {
+      ++required;
+      pattern.remove_prefix(1);
+    }
+    while (!pattern.empty() && pattern.front() == '#') {
+      ++optional;
+      pattern.remove_prefix(1);
+    }
+    // "0." alone, or anything after the places, is not a pattern this knows.
+    if (!pattern.empty() || required + optional == 0) return std::nullopt;
+  }
+  // More places than a double holds would only print noise.
+  if (required + optional > 15) return std::nullopt;
+  return FormatDecimals(value, required, required + optional);
+}
 
-std::string FormatUpTo2(double value) { return FormatDecimals(value, 0, 2); }
+std::string FormatFixed1(double value) { return *FormatPattern(value, "0.0"); }
 
-std::string FormatUpTo3(double value) { return FormatDecimals(value, 0, 3); }
+std::string FormatUpTo2(double value) { return *FormatPattern(value, "0.##"); }
+
+std::string FormatUpTo3(double value) { return *FormatPattern(value, "0.###"); }
 
 int RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;

@@ -13,6 +13,11 @@ namespace engine {
 // At most 7 significant digits, no trailing zeros; exponent form ("1E+07", "1.5E-05") when the
 // exponent is below -4 or at least 7; "NaN", "Infinity", "-Infinity".
 std::string FormatGeneral(double value);
+// A custom pattern: "0" (a whole number), then optionally "." with required places ("0") and
+// then optional ones ("#"), as in "0.0", "0.00" or "0.0##"; halves away from zero. nullopt for
+// any other pattern (the caller decides what to show then).
+std::optional<std::string> FormatPattern(double value, std::string_view pattern);
+// The fixed patterns below are its most used cases.
 // Exactly one decimal ("0.0"), halves away from zero.
 std::string FormatFixed1(double value);
 // At most two decimals, trailing zeros dropped ("0.##"), halves away from zero.

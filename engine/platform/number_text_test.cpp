@@ -170,6 +170,38 @@ TEST_F(NumberTextTest, UpToThreeDropsTrailingZerosAndRoundsHalvesAway) {
         FormatUpTo3);
 }
 
+TEST_F(NumberTextTest, PatternsTakeRequiredThenOptionalPlaces) {
+  struct PatternCase {
+    const char* pattern;
+    double value;
+    const char* invariant;
+    const char* ukrainian;
+  };
+  const PatternCase cases[] = {
+      {"0", 72.5, "73", "73"},  // halves away from zero, unlike RoundHalfEven
+      {"0", -0.4, "0", "0"},
+      {"0.0", 61.4f, "61.4", "61,4"},
+      {"0.00", 61.45f, "61.45", "61,45"},
+      {"0.00", 3, "3.00", "3,00"},
+      {"0.0#", 2.5, "2.5", "2,5"},
+      {"0.0#", 2.346, "2.35", "2,35"},
+      {"0.##", 2, "2", "2"},
+      {"0.###", -0.0005, "-0.001", "-0,001"},
+  };
+  for (const PatternCase& c : cases) {
+    Culture::SetCurrent(Culture::Invariant());
+    EXPECT_EQ(FormatPattern(c.value, c.pattern), c.invariant) << c.pattern << " " << c.value;
+    Culture::SetCurrent(Culture::Ukrainian());
+    EXPECT_EQ(FormatPattern(c.value, c.pattern), c.ukrainian) << c.pattern << " (uk-UA)";
+  }
+}
+
+TEST_F(NumberTextTest, PatternsOutsideTheKnownFormAreRefused) {
+  for (const char* pattern : {"", ".0", "0.", "#.0", "0.#0", "0,0", "0.0x", "N2", "00.0",
+                              "0.0000000000000000"})
+    EXPECT_EQ(FormatPattern(1.5, pattern), std::nullopt) << '"' << pattern << '"';
+}
+
 TEST_F(NumberTextTest, TryParseInt32TakesDigitsWithASignAndSpaceAround) {
   struct Case {
     const char* text;

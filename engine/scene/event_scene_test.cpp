@@ -156,6 +156,23 @@ TEST_F(SceneLoadTest, ARequestedLoadWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(Time::Scale(), 0.5f);  // the time scale survives the load
 }
 
+TEST_F(SceneLoadTest, TheFirstRequestOfAFrameWins) {
+  ASSERT_TRUE(runtime().LoadSceneNow("A"));
+  EXPECT_FALSE(runtime().IsSceneLoadPending());
+  runtime().LoadScene("NotAScene");  // refused, so it holds no place
+  EXPECT_FALSE(runtime().IsSceneLoadPending());
+  runtime().LoadScene("B");
+  runtime().LoadScene("A");
+  EXPECT_TRUE(runtime().IsSceneLoadPending());
+  EXPECT_EQ(log->Count(LogLevel::Error), 1);
+  Step(1);
+  EXPECT_EQ(runtime().ActiveSceneName(), "B");
+  EXPECT_FALSE(runtime().IsSceneLoadPending());
+  runtime().LoadScene("A");  // a new frame takes a new request
+  Step(1);
+  EXPECT_EQ(runtime().ActiveSceneName(), "A");
+}
+
 TEST_F(SceneLoadTest, AnUnknownNameChangesNothing) {
   ASSERT_TRUE(runtime().LoadSceneNow("A"));
   runtime().LoadScene("NotAScene");

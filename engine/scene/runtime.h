@@ -76,8 +76,12 @@ class Runtime {
   void EndBatch();
 
   // ---- scenes ----
-  // Deferred to the end of the frame; an unknown name logs an error and changes nothing.
+  // Deferred to the end of the frame; an unknown name logs an error and changes nothing. The
+  // first request of a frame wins: later ones, until that load has run, are dropped without a
+  // line (two buttons released together open one scene, the first one's).
   void LoadScene(std::string_view name);
+  // A request of LoadScene waits for the end of the frame.
+  bool IsSceneLoadPending() const;
   // Loads at once (start-up, tests); false when the scene is unknown or cannot be built.
   bool LoadSceneNow(std::string_view name);
   const std::string& ActiveSceneName() const { return _activeScene; }

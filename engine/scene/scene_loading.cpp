@@ -46,9 +46,12 @@ void Runtime::LoadScene(std::string_view name) {
     Log::Error("[Runtime] Scene '" + std::string(name) + "' is not in the build and has no file");
     return;
   }
+  if (_impl->hasPendingScene) return;
   _impl->pendingScene = std::string(name);
   _impl->hasPendingScene = true;
 }
+
+bool Runtime::IsSceneLoadPending() const { return _impl->hasPendingScene; }
 
 Runtime::SceneBuilder Runtime::SetSceneBuilder(SceneBuilder builder) {
   SceneBuilder old = std::move(Builder());
