@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -91,7 +92,13 @@ TEST(GameStart, KillingTheGameAtAnyMomentOfStartUpNeverLosesASavedLevel) {
     EXPECT_EQ((*r.save)["levels"].size(), 1u) << "round " << round;
     EXPECT_EQ((*level)["crystalId"], 2);
     EXPECT_EQ((*level)["practiceScores"], Json::parse("[142.5]"));
-    EXPECT_EQ((*r.save)["lastCompletedScene"], "Level1");
+    // The home screen spends the hand-off once it has started its fly-in: pending or spent,
+    // but never half of each.
+    const auto handOff = std::make_pair((*r.save)["lastCompletedScene"],
+                                        (*r.save)["lastCompletedCrystalId"]);
+    EXPECT_TRUE(handOff == std::make_pair(Json("Level1"), Json(2)) ||
+                handOff == std::make_pair(Json(""), Json(-1)))
+        << "round " << round << ": " << handOff.first << " " << handOff.second;
   }
   EXPECT_GT(killedMidway, 0);  // the kills did land inside runs
 }

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Draws the home screen's pictures under assets/Sprites/Home/: the meadow background, the
+violet crystal in its own colours (the flying copy is drawn white, so the picture carries the
+colour), its grey twin and the book's socket, the open book in white and in green, and white
+icons (gear, home, sound on and off) that buttons tint. Pure Python and deterministic.
+Run from anywhere: python3 tools/make_home_sprites.py"""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites", "Home")
+SS = 3  # samples per pixel along each axis
+
+
+def write_png(path, width, height, pixels):
+    """pixels: rows of (r, g, b, a) tuples, 0..255."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def hexc(code):
+    h = code.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)) + (1.0,)
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def render(width, height, paint, ss=SS):
+    """paint(x, y) -> (r, g, b, a) floats or None at a point in pixel units; supersampled."""
+    rows = []
+    n = ss * ss
+    for py in range(height):
+        row = []
+        for px in range(width):
+            r = g = b = a = 0.0
+            for sy in range(ss):
+                for sx in range(ss):
+                    c = paint(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss)
+                    if c:
+                        r += c[0] * c[3]
+                        g += c[1] * c[3]
+                        b += c[2] * c[3]
+                        a += c[3]
+            if a > 0:
+                out = (r / a, g / a, b / a, a / n)
+            else:
+                out = (1.0, 1.0, 1.0, 0.0)
+            row.append(tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in out))
+        rows.append(row)
+    return rows
+
+
+def save(name, w, h, paint, ss=SS):
+    write_png(os.path.join(OUT, name + ".png"), w, h, render(w, h, paint, ss))
+
+
+# ---------------------------------------------------------------- shapes
+
+def in_polygon(x, y, pts):
+    inside = False
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        xi, yi = pts[i]
+        xj, yj = pts[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+def in_rounded_rect(x, y, x0, y0, x1, y1, r):
+    qx = abs(x - (x0 + x1) / 2) - ((x1 - x0) / 2 - r)
+    qy = abs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - r)
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r <= 0
+
+
+# ---------------------------------------------------------------- the crystal
+
+def gem_facets(s):
+    """The gem's facets in a square of side s: a crown of four facets over a pavilion of three,
+    each with its share of light (0 dark .. 1 bright)."""
+    cx = s / 2
+    top, girdle, tip = s * 0.16, s * 0.40, s * 0.90
+    left, right = s * 0.10, s * 0.90
+    tl, tr = s * 0.30, s * 0.70
+    return [
+        ([(left, girdle), (tl, top), (cx, girdle)], 0.80),
+        ([(tl, top), (tr, top), (cx, girdle)], 1.00),
+        ([(tr, top), (right, girdle), (cx, girdle)], 0.55),
+        ([(left, girdle), (cx, girdle), (cx * 0.78, tip * 0.70), ], 0.62),
+        ([(left, girdle), (cx * 0.78, tip * 0.70), (cx, tip)], 0.40),
+        ([(cx, girdle), (right, girdle), (cx, tip)], 0.25),
+        ([(cx, girdle), (cx * 0.78, tip * 0.70), (cx, tip)], 0.48),
+    ]
+
+
+def gem(s, dark, light, edge):
+    facets = gem_facets(s)
+    outline = [(s * 0.10, s * 0.40), (s * 0.30, s * 0.16), (s * 0.70, s * 0.16),
+               (s * 0.90, s * 0.40), (s / 2, s * 0.90)]
+
+    def paint(x, y):
+        if not in_polygon(x, y, outline):
+            return None
+        for pts, lightness in facets:
+            if in_polygon(x, y, pts):
+                c = mix(dark, light, lightness)
+                # a glint on the table facet
+                if math.hypot(x - s * 0.42, y - s * 0.24) < s * 0.05:
+                    c = mix(c, (1, 1, 1, 1), 0.8)
+                return c
+        return edge
+    return paint
+
+
+def socket(s):
+    """A round hollow in the book's page: a warm rim and a shaded well."""
+    cx = cy = s / 2
+    rim, well = s * 0.46, s * 0.38
+    rim_c, well_top, well_bottom = hexc("#B8894A"), hexc("#5A4632"), hexc("#8C7355")
+
+    def paint(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if d > rim:
+            return None
+        if d > well:
+            shine = 0.5 + 0.5 * math.cos(math.atan2(y - cy, x - cx) + math.pi * 0.75)
+            return mix(rim_c, hexc("#E8C27E"), shine * 0.6)
+        return mix(well_top, well_bottom, (y - (cy - well)) / (2 * well))
+    return paint
+
+
+# ---------------------------------------------------------------- the book
+
+def book(w, h, cover, page, page_edge, line):
+    """An open book seen from above: the cover behind, two pages bowed at the spine."""
+    cx = w / 2
+
+    def paint(x, y):
+        if not in_rounded_rect(x, y, 4, 10, w - 4, h - 4, 18):
+            return None
+        # pages: inset from the cover, their top edge dipping toward the spine
+        dip = 14 * (1 - abs(x - cx) / cx) ** 2
+        top = 22 + dip
+        bottom = h - 20 + dip * 0.4
+        if 16 <= x <= w - 16 and top <= y <= bottom:
+            spine = abs(x - cx)
+            if spine < 3:
+                return line
+            shade = min(1.0, spine / (w * 0.12))
+            c = mix(page_edge, page, shade)
+            # a few lines of "text" on each page
+            margin = 44
+            if margin < spine < cx - 34 and int((y - top - 40) // 26) >= 0 and \
+                    (y - top - 40) % 26 < 3 and y < bottom - 30:
+                c = mix(c, line, 0.35)
+            return c
+        return cover
+    return paint
+
+
+# ---------------------------------------------------------------- the background
+
+def background(w, h):
+    sky_top, sky_low = hexc("#6FB7F0"), hexc("#CFEAFB")
+    far, near, grass_low = hexc("#8CCB7A"), hexc("#5FAE58"), hexc("#3F8E45")
+    sun = hexc("#FFE9A3")
+
+    def hill(x, base, amp, period, phase):
+        return base - amp * math.sin(x / period + phase) - amp * 0.4 * math.sin(x / (period * 0.47) + phase * 2)
+
+    def paint(x, y):
+        fx = x / w
+        c = mix(sky_top, sky_low, y / (h * 0.7))
+        d = math.hypot(x - w * 0.82, y - h * 0.18)
+        if d < h * 0.09:
+            c = sun
+        elif d < h * 0.16:
+            c = mix(sun, c, (d - h * 0.09) / (h * 0.07))
+        # soft clouds
+        for cx, cy, r in ((0.18, 0.16, 0.05), (0.23, 0.14, 0.06), (0.28, 0.17, 0.045),
+                          (0.55, 0.26, 0.035), (0.59, 0.24, 0.045)):
+            if math.hypot((x - w * cx) / 1.6, y - h * cy) < h * r:
+                c = mix(c, (1, 1, 1, 1), 0.9)
+        if y > hill(x, h * 0.58, h * 0.05, w * 0.09, 0.6):
+            c = far
+        if y > hill(x, h * 0.70, h * 0.06, w * 0.13, 2.1):
+            c = mix(near, grass_low, (y - h * 0.65) / (h * 0.35))
+            # flowers dotted over the meadow, at fixed places
+            gx, gy = int(x // 23), int(y // 19)
+            seed = (gx * 73856093) ^ (gy * 19349663)
+            if seed % 11 == 0:
+                fxp, fyp = (seed >> 4) % 23, (seed >> 9) % 19
+                if math.hypot(x - gx * 23 - fxp, y - gy * 19 - fyp) < 2.2:
+                    c = hexc("#FFF3F7") if seed % 2 else hexc("#FFD24A")
+        return c
+    return paint
+
+
+# ---------------------------------------------------------------- white icons
+
+WHITE = (1.0, 1.0, 1.0, 1.0)
+
+
+def gear(s):
+    cx = cy = s / 2
+
+    def paint(x, y):
+        d = math.hypot(x - cx, y - cy)
+        a = math.atan2(y - cy, x - cx)
+        teeth = 0.5 + 0.5 * math.cos(a * 8)
+        outer = s * 0.34 + (s * 0.10 if teeth > 0.5 else 0)
+        if d <= outer and d >= s * 0.14:
+            return WHITE
+        return None
+    return paint
+
+
+def home(s):
+    roof = [(s * 0.50, s * 0.12), (s * 0.92, s * 0.50), (s * 0.08, s * 0.50)]
+
+    def paint(x, y):
+        if in_polygon(x, y, roof):
+            return WHITE
+        if s * 0.20 <= x <= s * 0.80 and s * 0.46 <= y <= s * 0.88:
+            # the door stays open (transparent)
+            if s * 0.42 <= x <= s * 0.58 and y >= s * 0.62:
+                return None
+            return WHITE
+        return None
+    return paint
+
+
+def speaker(s, on):
+    body = [(s * 0.12, s * 0.38), (s * 0.28, s * 0.38), (s * 0.50, s * 0.18), (s * 0.50, s * 0.82),
+            (s * 0.28, s * 0.62), (s * 0.12, s * 0.62)]
+    cx, cy = s * 0.50, s * 0.50
+
+    def paint(x, y):
+        if in_polygon(x, y, body):
+            return WHITE
+        if on:
+            d = math.hypot(x - cx, y - cy)
+            a = abs(math.atan2(y - cy, x - cx))
+            if x > cx and a < 0.85 and (abs(d - s * 0.20) < s * 0.04 or abs(d - s * 0.34) < s * 0.04):
+                return WHITE
+        else:
+            u, v = x - s * 0.75, y - s * 0.50
+            if abs(u) < s * 0.17 and abs(v) < s * 0.17 and (abs(u - v) < s * 0.05 or abs(u + v) < s * 0.05):
+                return WHITE
+        return None
+    return paint
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    save("background", 1280, 720, background(1280, 720), ss=1)
+    save("crystal", 128, 128, gem(128, hexc("#4B1C8C"), hexc("#C79BFF"), hexc("#2E0F5C")))
+    save("crystal_grey", 128, 128, gem(128, hexc("#6E7480"), hexc("#D5D9E0"), hexc("#4A4F58")))
+    save("crystal_socket", 128, 128, socket(128))
+    save("book_white", 480, 300, book(480, 300, hexc("#C9B79C"), hexc("#FFFDF6"),
+                                      hexc("#E3DCCB"), hexc("#8A7E6A")), ss=2)
+    save("book_green", 480, 300, book(480, 300, hexc("#2F7D46"), hexc("#F1FFF2"),
+                                      hexc("#CBE8CF"), hexc("#2D5E3A")), ss=2)
+    save("gear", 96, 96, gear(96))
+    save("home", 96, 96, home(96))
+    save("sound_on", 96, 96, speaker(96, True))
+    save("sound_off", 96, 96, speaker(96, False))
+
+
+if __name__ == "__main__":
+    main()
