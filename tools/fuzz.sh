@@ -9,8 +9,10 @@
 #   tools/fuzz.sh 600 scene_file      # the targets named, for 10 minutes
 #   build-fuzz/fuzz/fuzz_scene_file build-fuzz/crashes/scene_file-crash-...   # replay one input
 #
-# Each target starts from its seeds in fuzz/corpus/<name>/ and from what its earlier runs
-# found (build-fuzz/corpus/<name>/, kept between runs and never written into the tree).
+# Each target starts from its seeds in fuzz/corpus/<name>/. Runs of five minutes or more also
+# start from what earlier long runs found and keep what they find (build-fuzz/corpus/<name>/,
+# never written into the tree); shorter runs (CI's) start from the seeds alone, since replaying
+# a grown corpus would take longer than the run itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
@@ -26,9 +28,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 run() {
-  local name="$1" status=0 pid
-  mkdir -p "$out/corpus/$name"
-  "$out/fuzz/fuzz_$name" "$out/corpus/$name" "fuzz/corpus/$name" \
+  local name="$1" status=0 pid corpus="$out/corpus/$name"
+  if ((seconds < 300)); then
+    corpus="$out/corpus-short/$name"
+    rm -rf "$corpus"
+  fi
+  mkdir -p "$corpus"
+  "$out/fuzz/fuzz_$name" "$corpus" "fuzz/corpus/$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict=fuzz/json.dict -artifact_prefix="$out/crashes/$name-" >"$out/logs/$name.log" 2>&1 &
   pid=$!
