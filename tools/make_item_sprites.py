@@ -336,12 +336,64 @@ def apple():
     return p
 
 
+
+ROPE, ROPE_DARK = rgb("#D9B47A"), rgb("#9C7440")
+
+
+def rope_icon():
+    """A coil of rope: three turns seen from above and a loose end."""
+    p = Picture(128, 128)
+    p.add(circle(62, 66, 46), ROPE, outline=INK, width=3)
+    for r in (34, 22):
+        p.add(minus(circle(62, 66, r + 2), circle(62, 66, r - 1)), ROPE_DARK)
+    p.add(circle(62, 66, 10), rgb("#F3E3C0"), outline=INK, width=2)
+    for a in range(0, 360, 30):
+        x, y = 62 + 40 * math.cos(math.radians(a)), 66 + 40 * math.sin(math.radians(a))
+        p.add(segment(x - 3, y - 3, x + 3, y + 3, 2), ROPE_DARK)
+    p.add(segment(100, 40, 118, 14, 9), ROPE, outline=INK, width=2.5)
+    p.add(circle(118, 14, 5), ROPE_DARK)
+    return p
+
+
+def board(y0, y1, x0=14, x1=114):
+    return box(x0, y0, x1, y1, 4)
+
+
+def planks_icon():
+    """Three boards stacked, their grain and nail heads showing."""
+    p = Picture(128, 128)
+    for y0, dx in ((78, 0), (52, 6), (26, -4)):
+        p.add(board(y0, y0 + 24, 14 + dx, 114 + dx), WOOD, outline=INK, width=3)
+        p.add(segment(24 + dx, y0 + 9, 70 + dx, y0 + 9, 2), WOOD_DARK)
+        p.add(segment(60 + dx, y0 + 16, 104 + dx, y0 + 16, 2), WOOD_DARK)
+        for x in (22, 106):
+            p.add(circle(x + dx, y0 + 12, 2.5), INK)
+    return p
+
+
+def bridge_kit_icon():
+    """The planks tied together with two bands of rope: a small bridge to lay over the gap."""
+    p = Picture(128, 128)
+    for x0 in (12, 36, 60, 84):
+        p.add(box(x0, 30, x0 + 22, 98, 3), WOOD, outline=INK, width=3)
+        p.add(segment(x0 + 11, 40, x0 + 11, 88, 2), WOOD_DARK)
+    for y in (44, 84):
+        p.add(box(6, y - 5, 112, y + 5, 4), ROPE, outline=INK, width=2)
+        for x in range(14, 110, 10):
+            p.add(segment(x, y - 4, x + 5, y + 4, 1.6), ROPE_DARK)
+    p.add(segment(112, 44, 122, 60, 6), ROPE, outline=INK, width=2)
+    return p
+
+
 def main():
     key_icon("left").save("key_half_a")
     key_icon("right").save("key_half_b")
     key_icon("key").save("key")
     pencil_icon().save("pencil")
     certificate_icon().save("nmt_certificate")
+    rope_icon().save("rope")
+    planks_icon().save("planks")
+    bridge_kit_icon().save("bridge_kit")
     bag_icon().save("bag")
     lamp_post().save("lamp_post", PPU, BOTTOM)
     lamp_bulb().save("lamp_bulb", PPU)

@@ -103,4 +103,50 @@ sox -n -r "$rate" -c 2 -b 16 "$work/wind.wav" synth 8 brownnoise synth 8 pinknoi
   lowpass 900 tremolo 0.25 40 gain -n -12
 sox "$work/wind.wav" -C 3 "$out/ambience_forest.ogg"
 
+# ---- loops of the river bank and the home screen: 24 s, mono ----
+# A loop: eight bars of a pad under an arpeggio, 3 s a bar. loop FILE WAVE ROOTS... (each root
+# a chord "a b c" in Hz)
+loop() {
+  local file=$1 wave=$2
+  shift 2
+  local parts=() i=0
+  for chord in "$@"; do
+    read -r a b c <<<"$chord"
+    sox -n -r "$rate" -c 1 -b 16 "$work/lpad_$i.wav" synth 3 sine "$a" sine "$b" sine "$c" \
+      remix - fade q 0.3 3 0.4 gain -16
+    SEQ_WAVE=$wave seq_notes "$work/larp_$i.wav" 0.5 "$(echo "$a*2" | bc -l)" \
+      "$(echo "$c*2" | bc -l)" "$(echo "$b*2" | bc -l)" "$(echo "$c*2" | bc -l)" \
+      "$(echo "$a*4" | bc -l)" "$(echo "$c*2" | bc -l)"
+    sox -m "$work/lpad_$i.wav" "$work/larp_$i.wav" "$work/lbar_$i.wav"
+    parts+=("$work/lbar_$i.wav")
+    i=$((i + 1))
+  done
+  sox "${parts[@]}" "$work/loop.wav" gain -n -4
+  sox "$work/loop.wav" -C 3 "$file"
+}
+# The river: a slow, rocking tune in D major.
+loop "$out/music_river.ogg" sine "146.83 185.00 220.00" "196.00 246.94 293.66" \
+  "220.00 277.18 329.63" "146.83 185.00 220.00" "123.47 146.83 185.00" "196.00 246.94 293.66" \
+  "220.00 277.18 329.63" "146.83 185.00 220.00"
+# Home: calm and bright, in F major.
+loop "$out/music_home.ogg" triangle "174.61 220.00 261.63" "233.08 293.66 349.23" \
+  "261.63 329.63 392.00" "174.61 220.00 261.63" "146.83 174.61 220.00" "233.08 293.66 349.23" \
+  "261.63 329.63 392.00" "174.61 220.00 261.63"
+# The river's ambience: running water, a band of noise that ripples, under a soft breeze.
+sox -n -r "$rate" -c 1 -b 16 "$work/water.wav" synth 24 pinknoise band 700 500 \
+  tremolo 3.1 35 tremolo 0.2 30 gain -n -14
+sox -n -r "$rate" -c 1 -b 16 "$work/breeze.wav" synth 24 brownnoise lowpass 500 \
+  tremolo 0.125 50 gain -n -20
+sox -m "$work/water.wav" "$work/breeze.wav" "$work/river.wav" fade q 0.5 24 0.5 gain -n -10
+sox "$work/river.wav" -C 3 "$out/ambience_river.ogg"
+# The bridge is built: three knocks of a hammer on wood, then a rising chime.
+fx "$work/knock.wav" synth 0.09 brownnoise synth 0.09 sine mix 180 fade q 0.002 0.09 0.08 \
+  lowpass 1400 gain -n -4
+fx "$work/rest.wav" trim 0 0.07
+sox "$work/knock.wav" "$work/rest.wav" "$work/knock.wav" "$work/rest.wav" "$work/knock.wav" \
+  "$work/rest.wav" "$work/knocks.wav"
+seq_notes "$work/rise.wav" 0.09 587.33 739.99 880.00 1174.66
+sox "$work/knocks.wav" "$work/rise.wav" "$work/bridge.wav" reverb 25
+sox "$work/bridge.wav" "$out/bridge_build.wav" gain -n -4
+
 ls -l "$out"

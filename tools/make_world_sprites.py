@@ -547,6 +547,190 @@ def star():
     return c
 
 
+
+# ------------------------------------------------------------------ the river bank (Level2)
+
+
+def mykola():
+    """The fisherman: a wide hat, a green waistcoat over a check shirt, a rod over his shoulder."""
+    c = Canvas(80, 104)
+    c.line([(46, 60), (76, 4)], rgb("#8A5A2B"), 3)  # the rod
+    c.line([(76, 4), (78, 40)], rgb("#DDE6EE"), 1)  # its line
+    c.rect(20, 46, 52, 98, rgb("#C84B3C"), radius=8, outline=OUTLINE, width=1.5)
+    for y in (58, 70, 82):
+        c.line([(20, y), (52, y)], rgb("#A23A2E"), 2)
+    c.poly([(20, 50), (30, 50), (30, 98), (20, 98)], rgb("#4F7A3A"), OUTLINE, 1.2)
+    c.poly([(42, 50), (52, 50), (52, 98), (42, 98)], rgb("#4F7A3A"), OUTLINE, 1.2)
+    c.ellipse(36, 30, 15, 16, rgb("#EFC8A8"), outline=OUTLINE, width=1.5)
+    c.poly([(24, 36), (48, 36), (44, 44), (36, 46), (28, 44)], rgb("#8A5A3A"))  # moustache
+    c.ellipse(36, 18, 24, 6, rgb("#C9B458"), outline=OUTLINE, width=1.5)  # hat brim
+    c.rect(24, 6, 48, 18, rgb("#C9B458"), radius=5, outline=OUTLINE, width=1.5)
+    c.ellipse(47, 48, 4, 4, rgb("#EFC8A8"), outline=OUTLINE, width=1)  # hand on the rod
+    for x in (30, 42):
+        c.ellipse(x, 30, 2, 2.4, OUTLINE)
+    return c
+
+
+def mykola_blink():
+    c = Canvas(80, 104)
+    for x in (30, 42):
+        c.ellipse(x, 30, 3, 3, rgb("#EFC8A8"))
+        c.line([(x - 3, 30), (x + 3, 30)], OUTLINE, 1.4)
+    return c
+
+
+def river_sky(far):
+    """The river bank's background strips, 24 units wide and repeating: the sky with blue-green
+    hills (far, opaque), or a bank of reeds and willows (near)."""
+    w, h = 768, 320
+    c = Canvas(w, h, design_ppu=32)
+    if far:
+        top, bottom = rgb("#7FC4EE"), rgb("#E3F3F4")
+        for y in range(h):
+            tt = y / (h - 1)
+            col = tuple(int(round(top[i] + (bottom[i] - top[i]) * tt)) for i in range(3)) + (255,)
+            c.rect(0, y, w, y + 1.01, col)
+        for cx, r, col in ((120, 230, "#8FC7A4"), (400, 270, "#7FBF98"), (640, 220, "#8FC7A4")):
+            for shift in (-w, 0, w):
+                c.ellipse(cx + shift, h + 110, r * 1.4, r, rgb(col))
+    else:
+        step = w / 4
+        for i in range(4):  # willows
+            x = step / 2 + i * step
+            c.rect(x - 6, h - 140, x + 6, h, rgb("#6E5236"))
+            c.ellipse(x, h - 160, 60, 50, rgb("#5E9E5A"))
+            for k in range(-3, 4):
+                c.line([(x + k * 16, h - 170), (x + k * 18, h - 90)], rgb("#4E8A4C"), 5)
+        for i in range(48):  # reeds
+            x = i * w / 48
+            top_y = h - 70 - (i * 37 % 40)
+            c.line([(x, h), (x + 3, top_y)], rgb("#6FA050"), 3)
+            if i % 3 == 0:
+                c.rect(x, top_y - 4, x + 6, top_y + 16, rgb("#7A5234"), radius=3)
+    return c
+
+
+def water():
+    """The river in the gap, 7 x 3 units: a wavy top, light ripples, darker depth."""
+    c = Canvas(448, 192)
+    c.rect(0, 10, 448, 192, rgb("#3C86C8"))
+    c.rect(0, 90, 448, 192, rgb("#2E6FAE"))
+    for i in range(15):
+        c.ellipse(16 + i * 30, 12, 18, 8, rgb("#3C86C8"))
+    for i in range(8):
+        x = 20 + i * 56
+        c.line([(x, 40 + (i % 3) * 14), (x + 26, 40 + (i % 3) * 14)], rgb("#8CC4EE"), 3)
+    c.line([(0, 10), (448, 10)], rgb("#BFE3FA"), 3)
+    return c
+
+
+def broken_posts():
+    """What is left of the old bridge: a post on each bank, a plank hanging from each, 6.5 x 2
+    units; its top line is the banks' level (y 32 of 128)."""
+    c = Canvas(416, 128)
+    for x, sign in ((14, 1), (402, -1)):
+        c.rect(x - 8, 10, x + 8, 128, rgb("#6E4424"), radius=3, outline=OUTLINE, width=2)
+        c.poly([(x - 8, 10), (x - 2, 2), (x + 3, 9), (x + 8, 4), (x + 8, 12)], rgb("#6E4424"))
+        px = x + sign * 8
+        c.poly([(px, 30), (px + sign * 70, 66), (px + sign * 66, 76), (px, 42)], rgb("#A06A3A"),
+               OUTLINE, 2)
+    return c
+
+
+def bridge_deck():
+    """The mended bridge, 6.5 x 1.75 units: planks tied with rope and a rope railing on posts;
+    the planks' top (y 80 of 112) is the banks' level."""
+    c = Canvas(416, 112)
+    c.rect(0, 80, 416, 98, rgb("#A06A3A"), outline=OUTLINE, width=2)
+    for x in range(0, 416, 26):
+        c.line([(x, 80), (x, 98)], rgb("#7A4E2C"), 2)
+    c.line([(0, 84), (416, 84)], rgb("#C9A070"), 2)
+    posts = (8, 139, 277, 408)
+    for x in posts:
+        c.rect(x - 5, 30, x + 5, 108, rgb("#7A4E2C"), radius=2, outline=OUTLINE, width=1.5)
+    for a, b in zip(posts, posts[1:]):
+        pts = [(a + (b - a) * i / 10, 36 + 10 * math.sin(math.pi * i / 10)) for i in range(11)]
+        c.line(pts, rgb("#D9B47A"), 4)
+    return c
+
+
+def lantern():
+    """A lantern on a pole at the bridge's end; its light is a separate picture."""
+    c = Canvas(40, 128)
+    c.rect(17, 30, 23, 128, rgb("#4A3A2A"), outline=OUTLINE, width=1)
+    c.rect(8, 6, 32, 34, rgb("#FFE9A0"), radius=4, outline=OUTLINE, width=2)
+    c.poly([(6, 8), (20, 0), (34, 8)], rgb("#3A3A48"))
+    return c
+
+
+def lantern_light():
+    c = Canvas(96, 96)
+    for r, a in ((46, 40), (32, 70), (18, 120)):
+        c.ellipse(48, 48, r, r, rgb("#FFD98A", a))
+    return c
+
+
+def duck():
+    """A mallard facing right, 1 x 0.75 units, standing on the bank."""
+    c = Canvas(64, 48)
+    c.line([(26, 38), (24, 47)], rgb("#F08A24"), 2.5)
+    c.line([(34, 38), (36, 47)], rgb("#F08A24"), 2.5)
+    c.ellipse(28, 30, 20, 11, rgb("#9C7A5A"), outline=OUTLINE, width=1.5)
+    c.ellipse(24, 28, 11, 6, rgb("#7A5A40"))
+    c.ellipse(46, 16, 9, 9, rgb("#2E8A4A"), outline=OUTLINE, width=1.5)
+    c.rect(40, 23, 50, 26, rgb("#FFFFFF"))
+    c.poly([(54, 14), (63, 17), (54, 20)], rgb("#F2C230"), OUTLINE, 1)
+    c.ellipse(48, 14, 1.8, 1.8, OUTLINE)
+    return c
+
+
+def reeds():
+    """A clump of reeds with two cattails, 1 x 2 units; it sways about its foot."""
+    c = Canvas(64, 128)
+    for x0, x1, top in ((32, 20, 20), (32, 44, 10), (30, 8, 40), (34, 56, 34)):
+        c.line([(x0, 128), (x1, top)], rgb("#5E9A44"), 3)
+    for x, y in ((44, 12), (20, 22)):
+        c.rect(x - 4, y, x + 4, y + 22, rgb("#7A5234"), radius=4, outline=OUTLINE, width=1)
+    return c
+
+
+def firefly():
+    c = Canvas(24, 24)
+    c.ellipse(12, 12, 11, 11, rgb("#F6FF9A", 90))
+    c.ellipse(12, 12, 4, 4, rgb("#FBFFD0"))
+    return c
+
+
+RIVER_BUBBLES = {
+    "bubble_mykola_1": "Привіт! Я рибалка Микола.",
+    "bubble_mykola_2": "Міст через річку зламався.",
+    "bubble_mykola_3": "Лампи дадуть мотузку й дошки. Зʼєднай їх — і буде місток!",
+}
+
+# Crystal id 1, the river's: green, told apart from the first level's blue at a glance.
+CRYSTAL_1 = ("#C8FFD8", "#3DDC84", "#1E9E5A")
+
+
+def river_bank():
+    bottom = (0.5, 0.0)
+    mykola().save(WORLD, "mykola", pivot=bottom)
+    mykola_blink().save(WORLD, "mykola_blink", pivot=bottom)
+    for name, text in RIVER_BUBBLES.items():
+        bubble(text).save(WORLD, name, ppu=BUBBLE_PPU, pivot=(0.5, 0.0))
+    river_sky(True).save(WORLD, "river_far", ppu=32, pivot=(0.5, 0.0))
+    river_sky(False).save(WORLD, "river_near", ppu=32, pivot=(0.5, 0.0))
+    water().save(WORLD, "water", pivot=(0.5, 1.0))
+    broken_posts().save(WORLD, "broken_posts", pivot=(0.5, 0.75))
+    bridge_deck().save(WORLD, "bridge_deck", pivot=(0.5, 32 / 112))
+    lantern().save(WORLD, "lantern", pivot=bottom)
+    lantern_light().save(WORLD, "lantern_light")
+    duck().save(WORLD, "duck", pivot=bottom)
+    reeds().save(WORLD, "reeds", pivot=bottom)
+    firefly().save(WORLD, "firefly")
+    crystal(CRYSTAL_1, 192).save(WORLD, "crystal_1", ppu=192)
+    crystal(CRYSTAL_1, 96).save(UI, "crystal_1_color", ppu=100)
+
+
 def main():
     for i in range(2):
         player(i, False).save(WORLD, f"player_idle_{i}")
@@ -590,6 +774,7 @@ def main():
     glow().save(WORLD, "crystal_glow")
     crystal(("#E0E0E0", "#B0B0B8", "#8A8A94"), 96).save(UI, "crystal_grey", ppu=100)
     crystal(("#BFF4FF", "#4FC3F7", "#1E88C8"), 96).save(UI, "crystal_color", ppu=100)
+    river_bank()
 
 
 if __name__ == "__main__":
