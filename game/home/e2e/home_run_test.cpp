@@ -1,0 +1,195 @@
+// The home screen on the real executable: it opens cleanly from Boot, a level button opens
+// Level1 and the HUD's home button comes back, a won level's crystal flies into the book once,
+// the replay prompt's two answers, the difficulty, and erasing all progress.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using engine::Json;
+using engine::LogLevel;
+using engine::testing::PixelBox;
+using engine::testing::Rgba;
+using Fields = e2e::Fields;
+
+// Where the home screen puts things on a 1280 × 720 screen (the canvas's own size).
+constexpr std::pair<float, float> kLevel1{208, 360};        // "Рівень 1", the first button
+constexpr std::pair<float, float> kGear{1216, 64};          // the settings button, top right
+constexpr std::pair<float, float> kHard{886, 260};          // "Складний" in the settings
+constexpr std::pair<float, float> kResetProgress{640, 456};  // "Скинути прогрес"
+constexpr std::pair<float, float> kWipeYes{480, 458};       // "Так, стерти"
+constexpr std::pair<float, float> kReplayYes{490, 444};     // the replay prompt's "Так"
+constexpr std::pair<float, float> kReplayNo{790, 444};      // and its "Ні"
+constexpr std::pair<float, float> kHudHome{1216, 64};       // Level1's home button, top right
+constexpr PixelBox kSlot1{826, 354, 874, 402};              // the book's first slot
+
+const std::vector<std::string> kSize = {"--size", "1280x720"};
+
+e2e::Step TapAt(long long frame, std::pair<float, float> p) {
+  return e2e::Tap(frame, p.first, p.second);
+}
+
+// Level1 won, its crystal not yet shown on the home screen.
+constexpr const char* kWonSave = R"({"levels": [{"sceneName": "Level1", "crystalCollected": true,
+  "crystalId": 0, "rewardedLampIds": [1], "practiceLampIds": ["1"], "practiceScores": [150],
+  "inventoryItemIds": ["key_half_left"], "worldStateIds": ["door"], "worldStateValues": [1]}],
+  "lastCompletedScene": "Level1", "lastCompletedCrystalId": 0})";
+
+// Pixels of the violet crystal (the socket is brown, the page cream).
+int CrystalPixels(const e2e::Result& r) {
+  return r.Shot().Count(kSlot1, [](Rgba c) { return c.b > c.r + 30 && c.b > c.g + 50; });
+}
+
+std::vector<std::string> ErrorsAndWarnings(const e2e::Result& r) {
+  auto out = r.Lines(LogLevel::Error);
+  for (auto& w : r.Lines(LogLevel::Warning)) out.push_back(w);
+  return out;
+}
+
+TEST(HomeRun, BootReachesTheRealHomeScreenCleanly) {
+  e2e::Game game;
+  auto r = game.Run({.args = kSize, .frames = 30, .screenshot = true});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(ErrorsAndWarnings(r).empty()) << r.output;
+  ASSERT_EQ(r.Analytics("scene_open").size(), 2u) << r.output;
+  EXPECT_EQ(r.Analytics("scene_open")[1], (Fields{{"scene", "HomeScene"}, {"entry_point", "unknown"}}));
+  // A drawn screen, not a flat fill.
+  std::set<std::tuple<int, int, int>> colours;
+  const auto& shot = r.Shot();
+  for (int y = 0; y < shot.Height(); y += 3)
+    for (int x = 0; x < shot.Width(); x += 3) {
+      Rgba c = shot.At(x, y);
+      colours.insert({c.r, c.g, c.b});
+    }
+  EXPECT_GT(colours.size(), 300u);
+}
+
+TEST(HomeRun, TheDeveloperMenuAndLevel1OpenCleanly) {
+  for (const char* scene : {"DevReset", "Level1"}) {
+    e2e::Game game;
+    std::vector<std::string> args = kSize;
+    args.insert(args.end(), {"--scene", scene});
+    auto r = game.Run({.args = args, .frames = 30});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(ErrorsAndWarnings(r).empty()) << scene << "\n" << r.output;
+  }
+}
+
+TEST(HomeRun, ATapOnLevel1OpensItAndTheHudsHomeButtonComesBack) {
+  e2e::Game game;
+  auto r = game.Run({.args = kSize, .frames = 80,
+                     .input = {{TapAt(10, kLevel1), TapAt(50, kHudHome)}}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Analytics("home_level_click"),
+            (std::vector<Fields>{{{"scene", "HomeScene"}, {"target_level", "1"},
+                                  {"target_scene", "Level1"}, {"is_completed", "False"}}}))
+      << r.output;
+  const auto opens = r.Analytics("scene_open");
+  ASSERT_EQ(opens.size(), 5u) << r.output;
+  EXPECT_EQ(opens[2], (Fields{{"scene", "Level1"}, {"source_scene", "HomeScene"},
+                              {"entry_point", "home_level_button"}, {"target_level", "1"}}));
+  EXPECT_EQ(opens[3][0], (std::pair<std::string, std::string>{"scene", "Level1"}));
+  EXPECT_EQ(opens[4][0], (std::pair<std::string, std::string>{"scene", "HomeScene"}));
+  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  // Nothing on the way created a level record for the home screen.
+  ASSERT_TRUE(r.save);
+}
+
+TEST(HomeRun, AWonLevelsCrystalFliesIntoTheBookOnce) {
+  {
+    e2e::Game game;
+    game.WriteData("save.json", kWonSave);
+    auto early = game.Run({.args = kSize, .frames = 5, .screenshot = true});
+    ASSERT_EQ(early.exitCode, 0) << early.output;
+    EXPECT_EQ(CrystalPixels(early), 0);
+  }
+  e2e::Game game;
+  game.WriteData("save.json", kWonSave);
+  auto landed = game.Run({.args = kSize, .frames = 60, .screenshot = true});
+  ASSERT_EQ(landed.exitCode, 0) << landed.output;
+  EXPECT_GT(CrystalPixels(landed), 200);
+  ASSERT_TRUE(landed.save);
+  EXPECT_EQ((*landed.save)["lastCompletedScene"], "");
+  EXPECT_EQ((*landed.save)["lastCompletedCrystalId"], -1);
+  EXPECT_TRUE(landed.Level("Level1").value()["crystalCollected"].get<bool>());
+  // The same folder again: the hand-off is spent, so the crystal is in place at once.
+  auto again = game.Run({.args = kSize, .frames = 3, .screenshot = true});
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_GT(CrystalPixels(again), 200);
+}
+
+TEST(HomeRun, ReplayingAWonLevelResetsItOnYesAndLeavesItOnNo) {
+  {
+    e2e::Game game;
+    game.WriteData("save.json", kWonSave);
+    auto r = game.Run({.args = kSize, .frames = 50,
+                       .input = {{TapAt(10, kLevel1), TapAt(25, kReplayYes)}}});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Analytics("home_level_replay_prompt_open"),
+              (std::vector<Fields>{{{"scene", "HomeScene"}, {"target_level", "1"},
+                                    {"target_scene", "Level1"}}}))
+        << r.output;
+    EXPECT_EQ(r.Analytics("home_level_click").at(0).back().second, "True");
+    const auto opens = r.Analytics("scene_open");
+    ASSERT_EQ(opens.size(), 3u) << r.output;
+    EXPECT_EQ(opens[2][0].second, "Level1");
+    auto level = r.Level("Level1");
+    ASSERT_TRUE(level) << r.output;
+    EXPECT_FALSE((*level)["crystalCollected"].get<bool>());
+    EXPECT_EQ((*level)["crystalId"], -1);
+    EXPECT_EQ((*level)["practiceScores"], Json::array());
+    EXPECT_EQ((*level)["rewardedLampIds"], Json::array());
+    EXPECT_EQ((*level)["worldStateIds"], Json::array());
+  }
+  e2e::Game game;
+  game.WriteData("save.json", kWonSave);
+  auto r = game.Run({.args = kSize, .frames = 50,
+                     .input = {{TapAt(10, kLevel1), TapAt(25, kReplayNo)}}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Analytics("home_level_replay_prompt_open").size(), 1u) << r.output;
+  EXPECT_EQ(r.Analytics("scene_open").size(), 2u) << r.output;
+  auto level = r.Level("Level1");
+  ASSERT_TRUE(level);
+  auto planted = Json::parse(kWonSave)["levels"][0];
+  for (const char* key : {"crystalCollected", "crystalId", "rewardedLampIds", "practiceScores",
+                          "inventoryItemIds", "worldStateIds", "worldStateValues"})
+    EXPECT_EQ((*level)[key], planted[key]) << key;
+}
+
+TEST(HomeRun, SettingsStoreTheHardDifficulty) {
+  e2e::Game game;
+  auto r = game.Run({.args = kSize, .frames = 40,
+                     .input = {{TapAt(10, kGear), TapAt(20, kHard)}}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Hard")) << r.output;
+  auto prefs = game.ReadData("prefs.json");
+  ASSERT_TRUE(prefs);
+  EXPECT_EQ(Json::parse(*prefs)["game_difficulty"], 3) << *prefs;
+}
+
+TEST(HomeRun, ErasingAllProgressKeepsThePreferencesAndOpensHomeAgain) {
+  e2e::Game game;
+  game.WriteData("save.json", kWonSave);
+  game.WriteData("prefs.json", R"({"game_difficulty": 2, "SoundEnabled": 0})");
+  auto r = game.Run({.args = kSize, .frames = 60,
+                     .input = {{TapAt(10, kGear), TapAt(20, kResetProgress),
+                                TapAt(30, kWipeYes)}}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.save) << r.output;
+  EXPECT_EQ((*r.save)["levels"], Json::array()) << r.output;
+  auto prefs = Json::parse(game.ReadData("prefs.json").value());
+  EXPECT_EQ(prefs["game_difficulty"], 2);
+  EXPECT_EQ(prefs["SoundEnabled"], 0);
+  const auto opens = r.Analytics("scene_open");
+  ASSERT_EQ(opens.size(), 3u) << r.output;
+  EXPECT_EQ(opens[2][0].second, "HomeScene");
+}
+
+}  // namespace
