@@ -40,18 +40,21 @@ void QuestionPresenter::OnCreate() {
   for (const auto& [button, handler] : handlers)
     if (button)
       _listeners.emplace_back(button, button->onClick.AddListener([this, h = handler] { (this->*h)(); }));
-  // The panels live as long as the screen: never unsubscribed.
   if (singleChoiceUI)
-    singleChoiceUI->SelectionChanged.Subscribe([this](const std::optional<std::string>&) { RefreshSaveState(); });
-  if (matchingMatrixUI) matchingMatrixUI->CompletenessChanged.Subscribe([this](bool) { RefreshSaveState(); });
+    _selectionToken =
+        singleChoiceUI->SelectionChanged.Subscribe([this](const std::optional<std::string>&) { RefreshSaveState(); });
+  if (matchingMatrixUI)
+    _completenessToken = matchingMatrixUI->CompletenessChanged.Subscribe([this](bool) { RefreshSaveState(); });
   RefreshSaveState();
 }
 
-// The buttons may outlive the presenter.
+// The buttons and panels may outlive the presenter.
 void QuestionPresenter::OnDestroy() {
   for (auto& [button, token] : _listeners)
     if (button) button->onClick.RemoveListener(token);
   _listeners.clear();
+  if (singleChoiceUI) singleChoiceUI->SelectionChanged.Unsubscribe(_selectionToken);
+  if (matchingMatrixUI) matchingMatrixUI->CompletenessChanged.Unsubscribe(_completenessToken);
 }
 
 void QuestionPresenter::ShowQuestion(const Core::QuestionPtr& q) {

@@ -65,6 +65,8 @@ class QuestionPresenter : public engine::Component {
   void ApplySavedAnswer(const Core::QuestionPtr& q);
 
   std::vector<std::pair<engine::Handle<engine::Button>, int>> _listeners;
+  int _selectionToken = 0;
+  int _completenessToken = 0;
 };
 
 }  // namespace NmtTest::UI
