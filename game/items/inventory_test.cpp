@@ -152,6 +152,8 @@ TEST_F(InventoryTest, AReleaseMovesCombinesOrGoesToTheWorld) {
        2, {"Sounds/inv_get"}},
       {"over the world on nothing", {"nut", "", ""}, 0, Release::Where::Nothing, -1,
        {"nut", "", ""}, 0, {}},
+      {"over other UI, on a target below it", {"nut", "", ""}, 0,
+       Release::Where::PanelBackground, -1, {"", "", ""}, 2, {"Sounds/inv_get"}},
   };
   for (const Release& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +173,14 @@ TEST_F(InventoryTest, AReleaseMovesCombinesOrGoesToTheWorld) {
     engine::ScreenPoint to = ScreenOfWorld({-3, 2, 0});
     if (c.where == Release::Where::Slot) to = CentreOf(&Slot(c.to)->GetEntity());
     if (c.where == Release::Where::Target) to = ScreenOfWorld({3, 2, 0});
+    if (c.where == Release::Where::PanelBackground) {
+      to = ScreenOfWorld({3, 2, 0});
+      engine::Entity* panel = Make("Panel", canvasEntity);
+      auto* rect = panel->AddComponent<engine::UiRect>();
+      rect->SetExtraSize({200, 200});
+      rect->SetAnchoredPosition({to.x - kWidth / 2.0f, kHeight / 2.0f - to.y});
+      panel->AddComponent<engine::Image>();
+    }
     if (c.where == Release::Where::OwnSlot) {
       // The slot lies over the target: a release on it tries the world below.
       box->GetEntity().GetTransform().SetPosition(
@@ -381,6 +391,25 @@ TEST_F(InventoryTest, ItemsThatNameEachOtherAreOneAssetEachAndOwnNoCycle) {
   }
   engine::Assets::ClearCache();
   EXPECT_TRUE(weakLeft.expired());
+}
+
+TEST_F(InventoryTest, ADatabaseNamingAMissingItemIsOneErrorAndTheRestLoads) {
+  SaveService::Instance()->State()->GetOrCreateLevel(kLevel)->inventoryItemIds = {"nut", "gear"};
+  MakeInventory(2);
+  inventory->itemDatabase = engine::Assets::Load<ItemDatabase>("TestItems/BrokenDatabase");
+  ASSERT_TRUE(inventory->itemDatabase);
+  EXPECT_EQ(Lines(engine::LogLevel::Error),
+            Ids{"[Assets] TestItems/BrokenDatabase: items[1]: asset 'TestItems/nowhere': not found"});
+  Frame();
+  EXPECT_EQ(SlotIds(), (Ids{"nut", "gear"}));
+  // A database path that does not load leaves the field empty: the load's own error follows.
+  log->Clear();
+  EXPECT_FALSE(engine::Assets::Load<ItemDatabase>("TestItems/NoDatabase"));
+  inventory->itemDatabase.reset();
+  inventory->Load();
+  EXPECT_EQ(Lines(engine::LogLevel::Error),
+            (Ids{"[Assets] Cannot load 'TestItems/NoDatabase': not found",
+                 "[Inventory] ItemDatabase is null in InventoryManager."}));
 }
 
 TEST_F(InventoryTest, ARuleNamingAnItemThatDoesNotLoadIsOneErrorAndPassedOver) {
