@@ -139,26 +139,34 @@ def key_parts(size=128):
     return union(ring, shaft, teeth)
 
 
-def shifted(shape, dx):
-    return lambda x, y: shape(x - dx, y)
+def shifted(shape, dx, dy=0.0):
+    return lambda x, y: shape(x - dx, y - dy)
 
 
 def key_icon(part):
-    """The whole key, or one of its halves broken across the shaft, moved to the middle."""
-    key = key_parts()
-    shine = box(54, 59, 110, 63, 2)
-    cut, dx = 80, 0
+    """The whole key, or one of its halves broken across the shaft, drawn larger and moved to
+    the middle of the icon."""
+    if part == "key":
+        size, cut, dx, dy = 128, None, 0, 0
+    else:
+        size, cut = 176, 110
+        dx, dy = (12, -24) if part == "left" else (-92, -24)
+    s = size / 128
+    key = key_parts(size)
+    shine = box(54 * s, 59 * s, 110 * s, 63 * s, 2 * s)
     if part == "left":
-        key, shine, dx = clip_x(key, 0, cut), clip_x(shine, 0, cut), 22
+        key, shine = clip_x(key, 0, cut), clip_x(shine, 0, cut)
     elif part == "right":
-        key, shine, dx = clip_x(key, cut + 2, 128), clip_x(shine, cut + 2, 128), -34
+        key, shine = clip_x(key, cut + 2, size), clip_x(shine, cut + 2, size)
     p = Picture(128, 128)
-    p.add(shifted(key, dx), GOLD, outline=INK, width=3)
-    p.add(shifted(shine, dx), rgb("#FFE38A"))
-    if part != "key":
+    p.add(shifted(key, dx, dy), GOLD, outline=INK, width=3)
+    p.add(shifted(shine, dx, dy), rgb("#FFE38A"))
+    if cut:
         # The broken edge.
         edge = (cut if part == "left" else cut + 2) + dx
-        p.add(polygon([(edge - 3, 55), (edge + 3, 61), (edge - 3, 67), (edge + 3, 73)]), INK)
+        top, h = 57 * s + dy, 14 * s
+        p.add(polygon([(edge - 3, top - 4), (edge + 3, top + h * 0.3), (edge - 3, top + h * 0.65),
+                       (edge + 3, top + h + 4)]), INK)
     return p
 
 
