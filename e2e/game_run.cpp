@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,7 +185,9 @@ Result Process::Wait() {
   }
   int status = 0;
   for (;;) {
-    pid_t done = ::waitpid(_pid, &status, WNOHANG);
+    struct rusage usage {};
+    pid_t done = ::wait4(_pid, &status, WNOHANG, &usage);
+    if (done == _pid) r.peakResidentKb = usage.ru_maxrss;
     if (done == _pid) break;
     if (done < 0) {
       r.output = "waiting for the game failed";

@@ -90,6 +90,9 @@ struct Result {
   int exitCode = -1;  // -1 when a signal ended the game
   int signal = 0;     // the signal that ended it, 0 when it exited
   bool timedOut = false;
+  // The game's peak resident size in kB (its getrusage; it counts from the fork, so the pages
+  // of the test that started it are in it too: an upper bound).
+  long peakResidentKb = 0;
   std::string output;        // standard output and error as written: print it on a failure
   std::vector<LogLine> log;  // the engine's lines in order (other libraries' stay in output)
   std::optional<engine::Json> save;  // save.json at the end; nullopt when missing or not JSON

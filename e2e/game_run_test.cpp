@@ -51,6 +51,7 @@ TEST(E2eKit, ARunGivesItsStatusLogLinesByLevelSaveAndScreenshot) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.signal, 0);
   EXPECT_FALSE(r.timedOut);
+  EXPECT_GT(r.peakResidentKb, 1024) << "a game that drew a frame holds more than a megabyte";
   EXPECT_EQ(r.Lines(LogLevel::Warning, "[App] Input script line 1").size(), 1u) << r.output;
   EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
   EXPECT_FALSE(r.Lines(LogLevel::Info, "[Analytics] scene_open").empty()) << r.output;
