@@ -3,6 +3,8 @@
 // the replay prompt's two answers, the difficulty, and erasing all progress.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -190,6 +192,31 @@ TEST(HomeRun, ErasingAllProgressKeepsThePreferencesAndOpensHomeAgain) {
   const auto opens = r.Analytics("scene_open");
   ASSERT_EQ(opens.size(), 3u) << r.output;
   EXPECT_EQ(opens[2][0].second, "HomeScene");
+}
+
+TEST(HomeRun, AWrongPictureInTheHomeSceneIsNamedAndTheRestIsBuilt) {
+  e2e::Game game;
+  const auto file = game.OwnAssets() / "Scenes" / "HomeScene.json";
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string from = "\"Sprites/Home/crystal_socket\"";
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, from.size(), "\"Sprites/Home/socket_missing\"");
+  std::ofstream(file) << text;
+  game.WriteData("save.json", kWonSave);
+  auto r = game.Run({.args = kSize, .frames = 60, .screenshot = true});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.Lines(LogLevel::Error),
+            (std::vector<std::string>{"[SceneFile] Scenes/HomeScene.json: HomeCanvas/CrystalBook/"
+                                      "Slot 1 (Image): picture: asset "
+                                      "'Sprites/Home/socket_missing': not found"}))
+      << r.output;
+  EXPECT_EQ(r.Analytics("scene_open").size(), 2u);
+  EXPECT_GT(CrystalPixels(r), 200);  // the slot is still there, and its crystal landed
 }
 
 }  // namespace
