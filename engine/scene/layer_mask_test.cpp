@@ -4,6 +4,7 @@
 
 #include "engine/scene/layers.h"
 #include "engine/scene/runtime.h"
+#include "engine/scene/testing/engine_test.h"
 #include "engine/serial/json_record.h"
 
 namespace engine {
@@ -14,8 +15,13 @@ struct Probe {
   static void DescribeFields(FieldList<Probe>& f) { f.Field("mask", &Probe::mask); }
 };
 
-TEST(LayerMaskTest, ListsOfNamesSetTheirLayersAndNothingElse) {
+// The layers come from the assets folder's settings: the fixture points at the game's own, so
+// a test before this one that pointed elsewhere cannot leave "Interactable" undeclared.
+using LayerMaskTest = testing::EngineTest;
+
+TEST_F(LayerMaskTest, ListsOfNamesSetTheirLayersAndNothingElse) {
   const int interactable = Layers::Index("Interactable");
+  ASSERT_GE(interactable, 0);
   struct Case {
     const char* json;
     unsigned bits;
@@ -39,7 +45,7 @@ TEST(LayerMaskTest, ListsOfNamesSetTheirLayersAndNothingElse) {
   EXPECT_FALSE(LayerMask::Of({"Interactable"}).Contains(0));
 }
 
-TEST(LayerMaskTest, AWrongValueIsReportedAndWritingGivesTheNamesBack) {
+TEST_F(LayerMaskTest, AWrongValueIsReportedAndWritingGivesTheNamesBack) {
   Probe p;
   p.mask = LayerMask::Of({"UI"});
   ReadResult r = FromJson(R"({"mask": "UI"})", p);
