@@ -595,18 +595,16 @@ def river_sky(far):
                 c.ellipse(cx + shift, h + 110, r * 1.4, r, rgb(col))
     else:
         step = w / 4
-        for i in range(4):  # willows
+        for i in range(4):  # willows, hazy with distance
             x = step / 2 + i * step
-            c.rect(x - 6, h - 140, x + 6, h, rgb("#6E5236"))
-            c.ellipse(x, h - 160, 60, 50, rgb("#5E9E5A"))
-            for k in range(-3, 4):
-                c.line([(x + k * 16, h - 170), (x + k * 18, h - 90)], rgb("#4E8A4C"), 5)
-        for i in range(48):  # reeds
-            x = i * w / 48
-            top_y = h - 70 - (i * 37 % 40)
-            c.line([(x, h), (x + 3, top_y)], rgb("#6FA050"), 3)
-            if i % 3 == 0:
-                c.rect(x, top_y - 4, x + 6, top_y + 16, rgb("#7A5234"), radius=3)
+            c.rect(x - 6, h - 140, x + 6, h, rgb("#7D6A52"))
+            c.ellipse(x, h - 160, 60, 50, rgb("#7FB585"))
+            for k in (-2, 0, 2):
+                c.line([(x + k * 22, h - 160), (x + k * 26, h - 100)], rgb("#73AB7B"), 4)
+        for i in range(32):  # a low band of reeds, paler than the ones on the banks
+            x = i * w / 32
+            top_y = h - 46 - (i * 37 % 24)
+            c.line([(x, h), (x + 3, top_y)], rgb("#93BE82"), 3)
     return c
 
 
