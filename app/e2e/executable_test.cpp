@@ -104,10 +104,17 @@ TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailu
 }
 
 TEST(Executable, TerminationSignalGoesThroughTheQuitPath) {
+  using namespace std::chrono_literals;
   e2e::Game game;
   e2e::Process p = game.Start({.frames = std::nullopt});
   ASSERT_TRUE(p.Started());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The signal must come once the game runs its frames, not while it still starts up (a slow
+  // start under the sanitizers and a loaded machine took more than a fixed wait): the save it
+  // makes on a fresh folder tells.
+  const auto started = std::chrono::steady_clock::now();
+  while (!game.ReadData("save.json") && std::chrono::steady_clock::now() - started < 20s)
+    std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(100ms);
   p.Signal(SIGTERM);
   auto r = p.Wait();
   EXPECT_EQ(r.signal, 0) << r.output;
