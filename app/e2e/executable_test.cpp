@@ -119,8 +119,10 @@ TEST(Executable, TerminationSignalGoesThroughTheQuitPath) {
   auto r = p.Wait();
   EXPECT_EQ(r.signal, 0) << r.output;
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  // The quit path flushes the preferences file.
-  EXPECT_TRUE(game.ReadData("prefs.json")) << r.output;
+  // The quit path: every live component hears it (the scene's exit is logged as a quit).
+  const auto exits = r.Analytics("scene_exit");
+  ASSERT_EQ(exits.size(), 1u) << r.output;
+  EXPECT_EQ(exits[0], (e2e::Fields{{"scene", "HomeScene"}, {"reason", "app_quit"}})) << r.output;
 }
 
 }  // namespace

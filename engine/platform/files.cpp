@@ -1,5 +1,7 @@
 #include "engine/platform/files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +84,22 @@ bool WriteAll(const fs::path& path, std::string_view bytes, std::string* error) 
     return false;
   }
   return true;
+}
+
+std::optional<FileVersion> VersionOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileVersion{};
+    return std::nullopt;
+  }
+  FileVersion v;
+  v.present = true;
+  v.device = static_cast<unsigned long long>(st.st_dev);
+  v.inode = static_cast<unsigned long long>(st.st_ino);
+  v.size = static_cast<unsigned long long>(st.st_size);
+  v.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  v.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return v;
 }
 
 bool Exists(const fs::path& path) {

@@ -23,8 +23,26 @@ bool Move(const fs::path& from, const fs::path& to, std::string* error = nullptr
 
 // Writes `bytes` to `temp` (default: target + ".tmp"), flushes it to disk, renames it over
 // `target` and flushes the folder: at every instant the old or the new target is complete.
+// Unflushed skips both flushes and leaves them to the system: the rename is still one step,
+// but a crash may lose the new file (an empty or missing target after it). Only for bytes
+// whose loss leaves nothing that matters, where nothing was on disk before.
+enum class Durability { Flushed, Unflushed };
 bool ReplaceAtomically(const fs::path& target, std::string_view bytes,
-                       std::string* error = nullptr, const fs::path& temp = {});
+                       std::string* error = nullptr, const fs::path& temp = {},
+                       Durability durability = Durability::Flushed);
+
+// One version of a file on disk: a rename over it, a write to it or its deletion gives
+// another. Lets a writer that knows what it left in a file skip writing the same bytes again
+// while nobody has touched it. (A write of the same size within one tick of the file
+// system's clock would go unseen; a writer keeps the folder to itself.)
+struct FileVersion {
+  bool present = false;
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modifiedNs = 0, changedNs = 0;
+  friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+// Nothing when the file cannot be looked at for another reason than being absent.
+std::optional<FileVersion> VersionOf(const fs::path& path);
 
 // Keeping a file that could not be read whole. Every kept file gets a name of its own beside
 // `file`: the first of `file` + ".corrupt", ".corrupt.1", ".corrupt.2", ... that names nothing,

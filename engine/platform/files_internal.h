@@ -13,10 +13,10 @@ bool Fail(std::string* error, const std::string& what, const fs::path& path, int
 // True (and the reason in `error`) when a living FailureSeam fails this operation.
 bool Injected(Operation operation, const fs::path& path, std::string* error);
 
-// Writes all of `bytes` to the open file `fd` (of `path`), flushes it to disk and closes it.
-// On failure the file is removed again and the reason is in `error`.
+// Writes all of `bytes` to the open file `fd` (of `path`), flushes it to disk (unless `flush`
+// is false) and closes it. On failure the file is removed again and the reason is in `error`.
 bool WriteDurablyAndClose(int fd, const fs::path& path, std::string_view bytes,
-                          std::string* error);
+                          std::string* error, bool flush = true);
 
 // Makes a rename in `folder` durable; without it a crash may bring back the old entry. A
 // failure is logged as a warning: the data itself is on disk by then.

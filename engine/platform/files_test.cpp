@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -74,6 +75,39 @@ TEST_F(FilesTest, ReplaceAtomicallyWritesTheNewContentAndLeavesNoTemp) {
   ASSERT_TRUE(ReplaceAtomically(dir / "fresh.json", "{}", &error, dir / "fresh.part")) << error;
   EXPECT_EQ(ReadAll(dir / "fresh.json"), "{}");
   EXPECT_FALSE(Exists(dir / "fresh.part"));
+}
+
+TEST_F(FilesTest, AFileHasAnotherVersionAfterEveryChange) {
+  const fs::path f = dir / "save.json";
+  const auto version = [&] {
+    auto v = VersionOf(f);
+    EXPECT_TRUE(v);
+    return v.value_or(FileVersion{});
+  };
+  EXPECT_FALSE(version().present);
+  std::vector<FileVersion> seen;
+  const std::function<void()> changes[] = {
+      [&] { ASSERT_TRUE(WriteAll(f, "first")); },
+      [&] { ASSERT_TRUE(WriteAll(f, "first and more")); },  // in place, longer
+      [&] { ASSERT_TRUE(ReplaceAtomically(f, "first and more")); },  // same bytes, new file
+      [&] {
+        ASSERT_TRUE(ReplaceAtomically(f, "unflushed", nullptr, {}, Durability::Unflushed));
+      },
+  };
+  for (const auto& change : changes) {
+    change();
+    const FileVersion v = version();
+    EXPECT_TRUE(v.present);
+    for (const FileVersion& earlier : seen) EXPECT_NE(v, earlier);
+    EXPECT_EQ(version(), v) << "looking changes nothing";
+    seen.push_back(v);
+  }
+  EXPECT_EQ(ReadAll(f), "unflushed");
+  EXPECT_FALSE(Exists(dir / "save.json.tmp"));
+  // Below a regular file there is nothing, as for a missing one.
+  EXPECT_EQ(VersionOf(f / "x"), FileVersion{});
+  ASSERT_TRUE(Delete(f));
+  EXPECT_FALSE(version().present);
 }
 
 TEST_F(FilesTest, FailedReplaceKeepsTheOldFileWhole) {

@@ -21,7 +21,16 @@ struct Store {
   // keeping it aside succeeds.
   bool unkept = false;
   Json values = Json::object();
+  // What the file holds, as the text Flush would write for it (a missing file holds the
+  // empty store), and its version then; no version: the next Flush writes.
+  std::string onDisk;
+  std::optional<files::FileVersion> onDiskVersion;
 };
+
+std::string TextOf(const Json& values) {
+  // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole file.
+  return values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
 
 Store& TheStore() {
   static Store store;
@@ -33,6 +42,7 @@ files::fs::path FilePath() { return files::PersistentDir() / kFileName; }
 // An unreadable file is kept aside under a name of its own (not overwritten by the next
 // Flush), so nothing a player set is silently destroyed, and the game starts with defaults.
 void KeepAside(const files::fs::path& path, const std::string& reason) {
+  TheStore().onDiskVersion.reset();
   std::string error;
   if (auto kept = files::KeepAside(path, &error)) {
     Log::Warning("[Preferences] Unreadable " + path.string() + " (" + reason + "); kept as " +
@@ -44,9 +54,8 @@ void KeepAside(const files::fs::path& path, const std::string& reason) {
                "); could not keep it aside, so it is not written over: " + error);
 }
 
-Json ReadFile() {
-  files::fs::path path = FilePath();
-  if (!files::Exists(path)) return Json::object();
+// The file's values; an unreadable file is kept aside (and forgotten as being on disk).
+Json ReadValues(const files::fs::path& path) {
   std::string error;
   std::optional<std::string> text = files::ReadAll(path, &error);
   if (!text) {
@@ -63,6 +72,20 @@ Json ReadFile() {
     return Json::object();
   }
   return parsed;
+}
+
+// Notes the file's version first, so that a change made after it is never taken for ours.
+Json ReadFile() {
+  files::fs::path path = FilePath();
+  Store& store = TheStore();
+  store.onDiskVersion = files::VersionOf(path);
+  if (store.onDiskVersion && !store.onDiskVersion->present) {
+    store.onDisk = TextOf(Json::object());
+    return Json::object();
+  }
+  Json values = ReadValues(path);
+  if (store.onDiskVersion) store.onDisk = TextOf(values);
+  return values;
 }
 
 // Callers hold the store's lock.
@@ -148,11 +171,13 @@ bool Preferences::Flush() {
   std::lock_guard lock(TheStore().mutex);
   // Reading first: flushing before any access must not wipe the file with an empty store.
   const Json& values = Values();
-  // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole file.
-  std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string text = TextOf(values);
   files::fs::path path = FilePath();
   std::string error;
   Store& store = TheStore();
+  // Nothing changed since the file was read or written, and nobody touched it since.
+  if (store.onDiskVersion && store.onDisk == text && files::VersionOf(path) == store.onDiskVersion)
+    return true;
   if (store.unkept) {
     if (files::Exists(path)) {
       auto kept = files::KeepAside(path, &error);
@@ -166,10 +191,16 @@ bool Preferences::Flush() {
     }
     store.unkept = false;
   }
+  store.onDiskVersion.reset();
   if (!files::ReplaceAtomically(path, text, &error)) {
     Log::Warning("[Preferences] Could not write " + path.string() + ": " + error);
     return false;
   }
+  store.onDiskVersion = files::VersionOf(path);
+  if (store.onDiskVersion && store.onDiskVersion->present)
+    store.onDisk = std::move(text);
+  else
+    store.onDiskVersion.reset();
   return true;
 }
 
@@ -179,6 +210,7 @@ void Preferences::Reload() {
   store.loaded = false;
   store.unkept = false;
   store.values = Json::object();
+  store.onDiskVersion.reset();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Small key-value settings (int, float, string) in "prefs.json" in the persistent folder.
-// Read on first use; written by Flush (and at quit by the application).
+// Read on first use; written by Flush (and at quit by the application) when what the file
+// holds differs from the values, or it was touched from outside since.
 #include <string>
 #include <string_view>
 

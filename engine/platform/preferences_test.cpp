@@ -1,10 +1,14 @@
 #include "engine/platform/preferences.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -187,6 +191,79 @@ TEST_F(PreferencesTest, InvalidUtf8InAStringDoesNotBreakTheFile) {
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("level"), 9);
   EXPECT_EQ(Preferences::GetString("name"), "ok\xEF\xBF\xBD");
+}
+
+// The file as the disk knows it: absent, or its inode and the time of its last change.
+std::string Look(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "absent";
+  return std::to_string(st.st_ino) + " at " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+// Flush writes only when the file lacks the values: what happened since the file was read or
+// last written decides.
+TEST_F(PreferencesTest, FlushWritesOnlyWhatTheFileLacks) {
+  struct Case {
+    const char* name;
+    const char* file;  // at start; null: none
+    std::function<void(const std::filesystem::path&)> meanwhile;
+    bool writes;
+  };
+  const auto nothing = [](const std::filesystem::path&) {};
+  const Case cases[] = {
+      {"no file and nothing set", nullptr, nothing, false},
+      {"no file and nothing set but a read",
+       nullptr, [](const std::filesystem::path&) { Preferences::GetInt("level"); }, false},
+      {"a file and nothing set", R"({"level": 3})", nothing, false},
+      {"a file and its own value set again", R"({"level": 3})",
+       [](const std::filesystem::path&) { Preferences::SetInt("level", 3); }, false},
+      {"a key set and deleted again", R"({"level": 3})",
+       [](const std::filesystem::path&) {
+         Preferences::SetInt("other", 1);
+         Preferences::DeleteKey("other");
+       },
+       false},
+      {"no file and a value set", nullptr,
+       [](const std::filesystem::path&) { Preferences::SetInt("level", 1); }, true},
+      {"a file and a new value", R"({"level": 3})",
+       [](const std::filesystem::path&) { Preferences::SetInt("level", 1); }, true},
+      {"a file and everything deleted", R"({"level": 3})",
+       [](const std::filesystem::path&) { Preferences::DeleteAll(); }, true},
+      {"a file deleted from outside", R"({"level": 3})",
+       [](const std::filesystem::path& f) {
+         Preferences::GetInt("level");
+         files::Delete(f);
+       },
+       true},
+      {"a file written over from outside", R"({"level": 3})",
+       [](const std::filesystem::path& f) {
+         Preferences::GetInt("level");
+         files::WriteAll(f, R"({"level": 7, "more": 1})");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::Delete(File());
+    if (c.file) WriteFile(c.file);
+    Preferences::Reload();
+    c.meanwhile(File());
+    const std::string before = Look(File());
+    ASSERT_TRUE(Preferences::Flush());
+    const std::string after = Look(File());
+    if (!c.writes) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_NE(after, before);
+    // What is on disk now is what the store holds.
+    const int level = Preferences::GetInt("level", -1);
+    const bool hasMore = Preferences::HasKey("more");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("level", -1), level);
+    EXPECT_EQ(Preferences::HasKey("more"), hasMore);
+  }
 }
 
 TEST_F(PreferencesTest, FileIsReadableJsonWithTypedValues) {

@@ -35,13 +35,13 @@ bool Fail(std::string* error, const std::string& what, const fs::path& path, int
 }
 
 bool WriteDurablyAndClose(int fd, const fs::path& path, std::string_view bytes,
-                          std::string* error) {
+                          std::string* error, bool flush) {
   int err = 0;
   std::string what;
   if (!WriteFully(fd, bytes)) {
     err = errno;
     what = "Cannot write";
-  } else if (::fsync(fd) != 0) {
+  } else if (flush && ::fsync(fd) != 0) {
     err = errno;
     what = "Cannot flush";
   }
@@ -72,12 +72,13 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace detail
 
 bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::string* error,
-                       const fs::path& temp) {
+                       const fs::path& temp, Durability durability) {
+  const bool flush = durability == Durability::Flushed;
   if (detail::Injected(Operation::Replace, target, error)) return false;
   fs::path tempPath = temp.empty() ? fs::path(target.string() + ".tmp") : temp;
   int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return detail::Fail(error, "Cannot create", tempPath, errno);
-  if (!detail::WriteDurablyAndClose(fd, tempPath, bytes, error)) return false;
+  if (!detail::WriteDurablyAndClose(fd, tempPath, bytes, error, flush)) return false;
   if (::rename(tempPath.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(tempPath.c_str());
@@ -85,7 +86,7 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes, std::stri
   }
   // The new file is in place and complete: a folder that cannot be flushed only makes the
   // rename less durable, which is worth a warning but is no failed write.
-  detail::SyncFolder(target.parent_path());
+  if (flush) detail::SyncFolder(target.parent_path());
   return true;
 }
 

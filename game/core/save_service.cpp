@@ -67,11 +67,25 @@ void SaveService::OnCreate() {
 
 void SaveService::OnApplicationPause(bool paused) {
   // Only the live service writes: any other copy holds an empty state.
-  if (paused && IsTheService()) SaveNow();
+  if (paused && IsTheService()) SaveUnlessWritten();
 }
 
 void SaveService::OnQuit() {
-  if (IsTheService()) SaveNow();
+  if (IsTheService()) SaveUnlessWritten();
+}
+
+void SaveService::SaveUnlessWritten() {
+  // The file holds these very bytes already, from this run, and nobody touched it since:
+  // writing them again would only wait for the disk once more.
+  if (_writtenVersion && !_unkept) {
+    try {
+      engine::ToJson(*_state, _text);
+    } catch (const std::exception&) {
+      return SaveNow();  // it reports the failure
+    }
+    if (_written == _text && files::VersionOf(SavePath()) == _writtenVersion) return;
+  }
+  SaveNow();
 }
 
 void SaveService::SaveNow() {
@@ -85,19 +99,41 @@ void SaveService::SaveNow() {
   try {
     // Straight from the records into a buffer kept between saves: no tree, no new room.
     engine::ToJson(*_state, _text);
+    const auto path = SavePath();
+    // A first start with nothing on disk writes its fresh state without waiting for the
+    // disk: lost in a crash, it leaves no file or an empty one, and both read as that same
+    // fresh state. Every other save has reached the disk before SaveNow returns.
+    const bool firstFresh = _nothingOnDisk && _text == engine::ToJson(GameState{});
+    _nothingOnDisk = false;
+    _writtenVersion.reset();
     // The new text goes to "save.json.tmp", reaches the disk, and is renamed over the old
     // file in one step: a crash at any moment leaves one complete save behind.
-    const auto path = SavePath();
-    if (files::ReplaceAtomically(path, _text, &error, WithSuffix(path, ".tmp"))) return;
+    if (files::ReplaceAtomically(path, _text, &error, WithSuffix(path, ".tmp"),
+                                 firstFresh ? files::Durability::Unflushed
+                                            : files::Durability::Flushed)) {
+      RememberWritten(path);
+      return;
+    }
   } catch (const std::exception& e) {
     error = e.what();
   }
   Log::Error("[SaveService] Save failed: " + error);
 }
 
+void SaveService::RememberWritten(const std::filesystem::path& path) {
+  _writtenVersion = files::VersionOf(path);
+  if (!_writtenVersion || !_writtenVersion->present) {
+    _writtenVersion.reset();
+    return;
+  }
+  _written.assign(_text);
+}
+
 void SaveService::Load() {
   _state = std::make_shared<GameState>();
   _unkept.reset();
+  _writtenVersion.reset();  // a load is followed by a save that writes
+  _nothingOnDisk = false;
   const auto path = SavePath();
   try {
     std::string error;
@@ -105,7 +141,10 @@ void SaveService::Load() {
     if (!files::Exists(path)) {
       // Only a complete document is taken; a torn one is ignored like no file at all.
       const auto temp = WithSuffix(path, ".tmp");
-      if (!files::Exists(temp)) return;
+      if (!files::Exists(temp)) {
+        _nothingOnDisk = true;
+        return;
+      }
       auto text = files::ReadAll(temp);
       if (!text) return;
       auto state = ParseState(*text, error, warnings);

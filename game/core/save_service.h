@@ -1,13 +1,15 @@
 #pragma once
 // The one store of the player's progress: owns the GameState, reads it from "save.json" when
 // it starts, writes it straight back, and writes the whole file after every change and when
-// the application is paused or quits. Lives for the whole run; reached through Instance().
+// the application is paused or quits (unless it holds that very state from this run
+// already). Lives for the whole run; reached through Instance().
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/files.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "game/core/game_state.h"
@@ -59,13 +61,25 @@ class SaveService : public engine::Component {
     std::optional<std::string> copy;
   };
 
+  // The save of a pause or a quit: SaveNow, unless "save.json" holds the very bytes that this
+  // run's last save left there and nobody touched it since (a deleted or replaced file is
+  // written). Every operation that changes the state writes, whatever the file holds.
+  void SaveUnlessWritten();
   void FailLoad(const std::string& reason);
   void KeepCopyAside(const std::filesystem::path& file, const std::string& text);
   bool KeepUnkeptAside(std::string& error);  // true once nothing unkept is left
   bool IsTheService() const { return _instance.Get() == this; }
 
+  void RememberWritten(const std::filesystem::path& path);
+
   static inline engine::Handle<SaveService> _instance;
   std::shared_ptr<GameState> _state = std::make_shared<GameState>();
   std::optional<Unkept> _unkept;
   std::string _text;  // the last save's text; its room is reused
+  // What "save.json" holds from this run's last save, and the file's version right after;
+  // no version: the next save writes whatever it holds.
+  std::string _written;
+  std::optional<engine::files::FileVersion> _writtenVersion;
+  // Load found neither "save.json" nor "save.json.tmp": a first start (see SaveNow).
+  bool _nothingOnDisk = false;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -759,6 +760,93 @@ TEST_F(SaveServiceLifeTest, PauseWritesOnceAndResumeNot) {
   EXPECT_TRUE(MarkerIntact());
   runtime().SendQuit();
   EXPECT_FALSE(MarkerIntact());
+}
+
+// The file as the disk knows it: its inode and the time of its last change.
+struct OnDisk {
+  bool present = false;
+  ino_t inode = 0;
+  long long modified = 0;
+  std::string bytes;
+  bool operator==(const OnDisk&) const = default;
+};
+
+void PrintTo(const OnDisk& d, std::ostream* os) {
+  *os << (d.present ? "inode " + std::to_string(d.inode) + " at " + std::to_string(d.modified)
+                    : std::string("absent"));
+}
+
+OnDisk Look(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true, st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+          engine::files::ReadAll(path).value_or("")};
+}
+
+// A pause or a quit writes only when the file lacks the state: what happened since the last
+// save decides, from a first start and from a start over a save of an earlier run.
+TEST_F(SaveServiceLifeTest, PauseAndQuitLeaveAFileThatHoldsTheStateAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(SaveService&, const fs::path&)> meanwhile;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"nothing", [](SaveService&, const fs::path&) {}, false},
+      {"an operation saved", [](SaveService& s, const fs::path&) { s.MarkLampRewarded("L", 2); },
+       false},
+      {"the state changed without a save",
+       [](SaveService& s, const fs::path&) { s.State()->GetOrCreateLevel("L2"); }, true},
+      {"the file was deleted", [](SaveService&, const fs::path& f) { fs::remove(f); }, true},
+      {"the file was written over in place",
+       [](SaveService&, const fs::path& f) { engine::files::WriteAll(f, "{}"); }, true},
+      {"another file was moved over it",
+       [](SaveService&, const fs::path& f) {
+         const auto same = engine::files::ReadAll(f).value_or("");
+         engine::files::WriteAll(f.string() + ".other", same);
+         fs::rename(f.string() + ".other", f);
+       },
+       true},
+  };
+  for (bool firstStart : {true, false}) {
+    for (const Case& c : cases) {
+      for (bool quit : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (firstStart ? ", first start" : ", second start") +
+                     (quit ? ", quit" : ", pause"));
+        engine::Runtime::Reset();
+        for (const auto& entry : fs::directory_iterator(dataDir)) fs::remove_all(entry.path());
+        if (!firstStart) WriteSave(R"({"levels": [{"sceneName": "L"}]})");
+        SaveService* save = StartSaveService();
+        ASSERT_NE(save, nullptr);
+        c.meanwhile(*save, SaveFile());
+        const OnDisk before = Look(SaveFile());
+        if (quit)
+          runtime().SendQuit();
+        else
+          runtime().SendApplicationPause(true);
+        const OnDisk after = Look(SaveFile());
+        if (c.writes) {
+          EXPECT_NE(after, before);
+          ASSERT_TRUE(after.present);
+          EXPECT_EQ(after.bytes, engine::ToJson(*save->State()));
+        } else {
+          EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(log->Count(LogLevel::Error), 0);
+      }
+    }
+  }
+}
+
+// Only pause and quit look at what the file holds: an operation writes even the same bytes.
+TEST_F(SaveServiceLifeTest, EverySaveOfAnOperationWritesTheFile) {
+  SaveService* save = StartSaveService();
+  save->SetWorldState("L", "door", 1);
+  const OnDisk first = Look(SaveFile());
+  save->SetWorldState("L", "door", 1);
+  const OnDisk second = Look(SaveFile());
+  EXPECT_EQ(second.bytes, first.bytes);
+  EXPECT_NE(second.inode, first.inode) << "a new file renamed into place";
 }
 
 TEST_F(SaveServiceLifeTest, TheServiceOutlivesSceneLoadsAndStartsBeforeSceneComponents) {
