@@ -590,7 +590,7 @@ def river_sky(far):
             tt = y / (h - 1)
             col = tuple(int(round(top[i] + (bottom[i] - top[i]) * tt)) for i in range(3)) + (255,)
             c.rect(0, y, w, y + 1.01, col)
-        for cx, r, col in ((120, 230, "#8FC7A4"), (400, 270, "#7FBF98"), (640, 220, "#8FC7A4")):
+        for cx, r, col in ((400, 270, "#7FBF98"), (120, 230, "#8FC7A4"), (640, 220, "#8FC7A4")):
             for shift in (-w, 0, w):
                 c.ellipse(cx + shift, h + 110, r * 1.4, r, rgb(col))
     else:
