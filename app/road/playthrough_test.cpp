@@ -1,0 +1,256 @@
+// The committed playthrough on the real executable: headless, seed fixed, a fresh data folder,
+// app/road/playthrough.input. The analytics lines are checked in full and in order against the
+// list below, written from the events' definitions; the save at the checkpoints of the road; a
+// few screenshots by their pixels. Runs cut with --frames replay the script from the start on a
+// fresh folder, so each checkpoint sees the road as it stood on that frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using engine::Json;
+using engine::LogLevel;
+using engine::testing::PixelBox;
+using engine::testing::Rgba;
+using Fields = e2e::Fields;
+
+// The script is valid for this seed only: it fixes which question each quiz asks and the
+// order of its bank.
+constexpr std::uint64_t kSeed = 1;
+
+// Frames of the road (see the script's comments).
+constexpr long long kHalfALanded = 240;    // lamp "0" paid, the left half in the bag
+constexpr long long kFirstBubble = 520;    // Ostap's first bubble
+constexpr long long kHalfBLanded = 1290;   // lamp "1" paid at the third try, both halves shown
+constexpr long long kCombined = 1320;      // one key
+constexpr long long kDoorOpen = 1470;      // the key on the door, lamp "2" in the doorway
+constexpr long long kPencilLanded = 1660;  // lamp "2" paid
+constexpr long long kNmtReview = 1912;     // the NMT test's mistakes
+constexpr long long kEnd = 1945;           // back on the map after the NMT test
+
+std::vector<e2e::Step> Road() {
+  std::ifstream in(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
+  std::vector<e2e::Step> steps;
+  std::string line;
+  while (std::getline(in, line)) steps.push_back(e2e::RawLine(line));
+  return steps;
+}
+
+e2e::Launch Until(long long frames, bool shot = false) {
+  return {.args = {"--size", "1280x720"},
+          .frames = frames,
+          .input = Road(),
+          .screenshot = shot,
+          .seed = kSeed,
+          .timeLimit = std::chrono::milliseconds(600'000)};
+}
+
+void ExpectCleanLog(const e2e::Result& r) {
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.Lines(LogLevel::Error), std::vector<std::string>{}) << r.output;
+  for (const std::string& line : r.Lines(LogLevel::Warning))
+    EXPECT_TRUE(line.rfind("[Audio]", 0) == 0 && line.find("sounds are not heard") != std::string::npos)
+        << "unexpected warning: " << line;
+}
+
+std::vector<std::string> Strings(const Json& list) {
+  std::vector<std::string> out;
+  for (const auto& v : list) out.push_back(v.get<std::string>());
+  return out;
+}
+
+std::map<std::string, int> WorldState(const Json& level) {
+  std::map<std::string, int> out;
+  for (std::size_t i = 0; i < level["worldStateIds"].size(); ++i)
+    out[level["worldStateIds"][i].get<std::string>()] = level["worldStateValues"][i].get<int>();
+  return out;
+}
+
+// The analytics lines of a run as "name | k=v, ..." strings, so a difference reads as text.
+std::vector<std::string> AnalyticsLines(const e2e::Result& r) {
+  std::vector<std::string> out;
+  for (const auto& line : r.log)
+    if (line.text.rfind("[Analytics] ", 0) == 0) out.push_back(line.text.substr(12));
+  return out;
+}
+
+// Level1 from home at Zero: every lamp quiz asks one question, the NMT test one.
+const std::string kNmtTitle = "Пробний НМТ: українська мова та геометрія";
+const std::vector<std::string> kLevel1Events = {
+    "scene_open | scene=Boot, entry_point=unknown",
+    "scene_open | scene=HomeScene, entry_point=unknown",
+    "home_level_click | scene=HomeScene, target_level=1, target_scene=Level1, is_completed=False",
+    "scene_open | scene=Level1, source_scene=HomeScene, entry_point=home_level_button, target_level=1",
+    "scene_open | scene=Level1, entry_point=unknown",
+    // Lamp "0", right at once; the tap during the reward's flight logs nothing.
+    "lamp_open | scene=Level1, lamp_id=0, quiz_file=level1_prefixes, quiz_type=Practice",
+    "quiz_start | scene=Level1, quiz_file=level1_prefixes, lamp_id=0, planned_questions=1, use_timer=True",
+    "quiz_answer | scene=Level1, quiz_file=level1_prefixes, lamp_id=0, question_number=1, is_correct=True, "
+    "answered_count=1, wrong_count=0, score=200",
+    "quiz_finished | scene=Level1, quiz_file=level1_prefixes, lamp_id=0, planned_questions=1, answered_count=1, "
+    "correct_count=1, wrong_count=0, score=200, passed_130=True, ended_by_time=False, use_timer=True",
+    "lamp_result | scene=Level1, lamp_id=0, quiz_file=level1_prefixes, quiz_type=Practice, score=200, "
+    "passed=True, ended_by_time=False",
+    "lamp_reward_granted | scene=Level1, lamp_id=0, quiz_file=level1_prefixes, quiz_type=Practice, "
+    "reward_item=key_half_a",
+    // Lamp "1", the key lamp: wrong, the mistakes opened, the result accepted below 130.
+    "lamp_open | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key",
+    "quiz_start | scene=Level1, quiz_file=lamp_stress, lamp_id=1, planned_questions=1, use_timer=True",
+    "quiz_answer | scene=Level1, quiz_file=lamp_stress, lamp_id=1, question_number=1, is_correct=False, "
+    "answered_count=1, wrong_count=1, score=0",
+    "quiz_finished | scene=Level1, quiz_file=lamp_stress, lamp_id=1, planned_questions=1, answered_count=1, "
+    "correct_count=0, wrong_count=1, score=0, passed_130=False, ended_by_time=False, use_timer=True",
+    "quiz_review_mistakes_open | scene=Level1, quiz_file=lamp_stress, lamp_id=1, wrong_count=1",
+    "lamp_result | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key, score=0, passed=False, "
+    "ended_by_time=False",
+    "lamp_reward_failed | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key, score=0, "
+    "min_score=130, ended_by_time=False",
+    // Reopened and closed with the cross before an answer.
+    "lamp_open | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key",
+    "quiz_start | scene=Level1, quiz_file=lamp_stress, lamp_id=1, planned_questions=1, use_timer=True",
+    "quiz_aborted | scene=Level1, quiz_file=lamp_stress, lamp_id=1, answered_count=0, wrong_count=0, score=0",
+    // Reopened and passed.
+    "lamp_open | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key",
+    "quiz_start | scene=Level1, quiz_file=lamp_stress, lamp_id=1, planned_questions=1, use_timer=True",
+    "quiz_answer | scene=Level1, quiz_file=lamp_stress, lamp_id=1, question_number=1, is_correct=True, "
+    "answered_count=1, wrong_count=0, score=200",
+    "quiz_finished | scene=Level1, quiz_file=lamp_stress, lamp_id=1, planned_questions=1, answered_count=1, "
+    "correct_count=1, wrong_count=0, score=200, passed_130=True, ended_by_time=False, use_timer=True",
+    "lamp_result | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key, score=200, passed=True, "
+    "ended_by_time=False",
+    "lamp_reward_granted | scene=Level1, lamp_id=1, quiz_file=lamp_stress, quiz_type=Key, reward_item=key_half_b",
+    // The combine and the door log nothing; lamp "2" in the doorway, right at once.
+    "lamp_open | scene=Level1, lamp_id=2, quiz_file=lamp_spelling, quiz_type=Practice",
+    "quiz_start | scene=Level1, quiz_file=lamp_spelling, lamp_id=2, planned_questions=1, use_timer=True",
+    "quiz_answer | scene=Level1, quiz_file=lamp_spelling, lamp_id=2, question_number=1, is_correct=True, "
+    "answered_count=1, wrong_count=0, score=200",
+    "quiz_finished | scene=Level1, quiz_file=lamp_spelling, lamp_id=2, planned_questions=1, answered_count=1, "
+    "correct_count=1, wrong_count=0, score=200, passed_130=True, ended_by_time=False, use_timer=True",
+    "lamp_result | scene=Level1, lamp_id=2, quiz_file=lamp_spelling, quiz_type=Practice, score=200, "
+    "passed=True, ended_by_time=False",
+    "lamp_reward_granted | scene=Level1, lamp_id=2, quiz_file=lamp_spelling, quiz_type=Practice, "
+    "reward_item=pencil",
+    // The NMT lamp "3": one question of 20 s and its words' time, answered wrong, finished; the
+    // review logs nothing; «До мапи» accepts the result.
+    "lamp_open | scene=Level1, lamp_id=3, quiz_file=nmt_demo, quiz_type=Practice",
+    "nmt_quiz_start | scene=Level1, quiz_file=nmt_demo, quiz_title=" + kNmtTitle +
+        ", picked_questions=1, total_seconds=24",
+    "nmt_quiz_close | scene=Level1, quiz_title=" + kNmtTitle + ", commit=True",
+    "nmt_quiz_finished | scene=Level1, quiz_title=" + kNmtTitle +
+        ", questions_count=1, raw_score=0, max_score=1, score_200=0, ended_by_time=False",
+    "lamp_result | scene=Level1, lamp_id=3, quiz_file=nmt_demo, quiz_type=Practice, score=0, passed=False, "
+    "ended_by_time=False",
+    "lamp_reward_failed | scene=Level1, lamp_id=3, quiz_file=nmt_demo, quiz_type=Practice, score=0, "
+    "min_score=130, ended_by_time=False",
+};
+
+// Pixels of the key halves' gold, in a box of the screen.
+int Gold(const e2e::Result& r, PixelBox box) {
+  return r.Shot().Count(box, [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; });
+}
+
+TEST(Playthrough, Level1FromHomeAtZeroLogsEveryEventInOrderWithACleanLog) {
+  e2e::Game game;
+  const auto r = game.Run(Until(kEnd));
+  ExpectCleanLog(r);
+  EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
+  auto expected = kLevel1Events;
+  expected.push_back("scene_exit | scene=Level1, reason=app_quit");  // the run's end
+  EXPECT_EQ(AnalyticsLines(r), expected);
+  ASSERT_TRUE(game.ReadData("prefs.json"));
+  EXPECT_EQ(Json::parse(*game.ReadData("prefs.json"))["game_difficulty"], 0);
+}
+
+TEST(Playthrough, Level1SavesAtEachCheckpoint) {
+  struct Checkpoint {
+    const char* what;
+    long long frame;
+    std::vector<std::string> inventory;
+    Json rewarded;
+    Json practiceIds, practiceScores;
+    bool hasKeyScore;
+    std::map<std::string, int> world;
+  };
+  const std::map<std::string, int> kDoor = {
+      {"door_1", 1}, {"door_1_cobweb", 0}, {"door_1_light", 1}, {"door_1_path", 1}};
+  const std::vector<Checkpoint> cases = {
+      {"lamp 0's half landed", kHalfALanded, {"key_half_a"}, Json::parse("[0]"), Json::parse(R"(["0"])"),
+       Json::parse("[200]"), false, {}},
+      {"lamp 1 paid at the third try", kHalfBLanded, {"key_half_a", "key_half_b"}, Json::parse("[0, 1]"),
+       Json::parse(R"(["0"])"), Json::parse("[200]"), true, {}},
+      {"the halves combined", kCombined, {"key"}, Json::parse("[0, 1]"), Json::parse(R"(["0"])"),
+       Json::parse("[200]"), true, {}},
+      {"the key on the door", kDoorOpen, {}, Json::parse("[0, 1]"), Json::parse(R"(["0"])"),
+       Json::parse("[200]"), true, kDoor},
+      {"lamp 2 paid", kPencilLanded, {"pencil"}, Json::parse("[0, 1, 2]"), Json::parse(R"(["0", "2"])"),
+       Json::parse("[200, 200]"), true, kDoor},
+      // The failed NMT test changes nothing but lamp "3"'s practice score.
+      {"after the NMT test", kEnd, {"pencil"}, Json::parse("[0, 1, 2]"), Json::parse(R"(["0", "2", "3"])"),
+       Json::parse("[200, 200, 0]"), true, kDoor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Game game;
+    const auto r = game.Run(Until(c.frame));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto level = r.Level("Level1");
+    ASSERT_TRUE(level) << r.output;
+    EXPECT_EQ(Strings((*level)["inventoryItemIds"]), c.inventory);
+    EXPECT_EQ((*level)["rewardedLampIds"], c.rewarded);
+    EXPECT_EQ((*level)["practiceLampIds"], c.practiceIds);
+    EXPECT_EQ((*level)["practiceScores"], c.practiceScores);
+    EXPECT_EQ((*level)["hasKeyScore"].get<bool>(), c.hasKeyScore);
+    if (c.hasKeyScore) {
+      EXPECT_EQ((*level)["keyScore"], 200);
+    }
+    EXPECT_EQ(WorldState(*level), c.world);
+    EXPECT_FALSE((*level)["crystalCollected"].get<bool>());
+    EXPECT_EQ((*r.save)["lastCompletedScene"], "");
+    EXPECT_EQ((*r.save)["lastCompletedCrystalId"], -1);
+  }
+}
+
+TEST(Playthrough, Level1ScreensOnTheWay) {
+  // Drawn runs are the slow ones: they run side by side, each on its own folder.
+  std::vector<e2e::Game> games(4);
+  std::vector<e2e::Process> runs;
+  for (long long frame : {kFirstBubble, kHalfBLanded, kDoorOpen, kNmtReview})
+    runs.push_back(games[runs.size()].Start(Until(frame, true)));
+  const auto bubble = runs[0].Wait();
+  const auto halves = runs[1].Wait();
+  const auto door = runs[2].Wait();
+  const auto review = runs[3].Wait();
+  for (const auto* r : {&bubble, &halves, &door, &review}) {
+    ASSERT_EQ(r->exitCode, 0) << r->output;
+    ASSERT_TRUE(r->screenshot) << r->screenshotError;
+  }
+
+  // Ostap's first bubble: a white box above him.
+  const auto white = [](Rgba c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+  EXPECT_GT(bubble.Shot().Count({680, 240, 980, 360}, white), 20'000);
+
+  // Both halves in the open bag's first two slots, the third slot empty.
+  EXPECT_GT(Gold(halves, {570, 568, 682, 680}), 300) << "the left half in the first slot";
+  EXPECT_GT(Gold(halves, {702, 568, 814, 680}), 100) << "the right half in the second";
+  EXPECT_EQ(Gold(halves, {834, 568, 946, 680}), 0);
+
+  // The door open: its wood and padlock gone, lamp "2"'s violet bulb in the doorway.
+  const auto violet = [](Rgba c) { return c.r > 160 && c.r < 200 && c.g > 120 && c.g < 160 && c.b > 230; };
+  EXPECT_GT(door.Shot().Count({150, 400, 240, 480}, violet), 500);
+  EXPECT_EQ(Gold(door, {140, 420, 200, 490}), 0) << "no padlock";
+
+  // The NMT review: the question's card with the right answer in green and the pupil's in red.
+  const auto green = [](Rgba c) { return c.g > 100 && c.g > c.r + 40 && c.g > c.b + 20; };
+  const auto red = [](Rgba c) { return c.r > 140 && c.r > c.g + 60 && c.r > c.b + 60; };
+  EXPECT_GT(review.Shot().Count({100, 160, 400, 192}, green), 100);
+  EXPECT_GT(review.Shot().Count({100, 195, 320, 225}, red), 100);
+}
+
+}  // namespace
