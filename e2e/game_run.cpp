@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <thread>
 
@@ -241,8 +242,10 @@ Result Game::Run(const Launch& launch) { return Start(launch).Wait(); }
 
 Process Game::Start(const Launch& launch) {
   const int run = ++_runs;
-  std::vector<std::string> args{NMT_GAME_EXE, "--headless", "--data-dir", _data.string(),
-                                "--assets", (_assets.empty() ? SourceAssets() : _assets).string()};
+  std::vector<std::string> args{NMT_GAME_EXE};
+  if (launch.headless) args.push_back("--headless");
+  args.insert(args.end(), {"--data-dir", _data.string(), "--assets",
+                           (_assets.empty() ? SourceAssets() : _assets).string()});
   if (launch.frames) args.insert(args.end(), {"--frames", std::to_string(*launch.frames)});
   if (launch.seed) args.insert(args.end(), {"--seed", std::to_string(*launch.seed)});
   Process p;
@@ -263,6 +266,19 @@ Process Game::Start(const Launch& launch) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The environment is made before the fork: the child only execs.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    std::string_view entry(*e);
+    const bool replaced = std::any_of(launch.env.begin(), launch.env.end(), [&](const auto& v) {
+      return entry.starts_with(v.first + "=");
+    });
+    if (!replaced) environment.emplace_back(entry);
+  }
+  for (const auto& [name, value] : launch.env) environment.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const std::string output = p._output.string();
   p._deadline = std::chrono::steady_clock::now() + launch.timeLimit;
   p._pid = ::fork();
@@ -272,7 +288,7 @@ Process Game::Start(const Launch& launch) {
     ::dup2(fd, STDOUT_FILENO);
     ::dup2(fd, STDERR_FILENO);
     ::close(fd);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (p._pid < 0) ADD_FAILURE() << "fork failed";

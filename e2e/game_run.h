@@ -1,5 +1,6 @@
 #pragma once
-// End-to-end test kit: runs the real game headless and hands back what it left behind.
+// End-to-end test kit: runs the real game (headless, or in a window: virtual_screen.h) and
+// hands back what it left behind.
 //
 //   e2e::Game game;                                   // a fresh, empty data folder
 //   game.WriteData("save.json", R"({"levels": []})"); // optional: seed save.json, prefs.json
@@ -13,8 +14,8 @@
 //   r.Level("Level1");                                // the save's record of a level
 //   r.Shot().At(74, 432);  r.Shot().Average({52, 336, 96, 380});
 //
-// Every run gets --headless, --data-dir (the game's folder), --assets (the source tree's, or
-// OwnAssets()),
+// Every run gets --headless (unless Launch::headless is false), --data-dir (the game's
+// folder), --assets (the source tree's, or OwnAssets()),
 // --frames and --seed (Launch's, unless left out), then Launch::args, where an option given
 // again wins (e.g. "--assets" of a copied tree). Each run of a Game keeps its own output,
 // script and screenshot; the data folder carries over from run to run. Exit statuses: 0 a
@@ -69,6 +70,9 @@ struct Launch {
   bool screenshot = false;                 // --screenshot to a file of the run, read back
   std::optional<std::uint64_t> seed = 1;   // --seed, so runs repeat
   std::chrono::milliseconds timeLimit{60'000};  // then the game is killed (Result::timedOut)
+  bool headless = true;                    // false: no --headless, the game opens its window
+  // Variables set in the game's environment on top of the test's own (e.g. DISPLAY).
+  std::vector<std::pair<std::string, std::string>> env{};
 };
 
 struct LogLine {

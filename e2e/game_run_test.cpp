@@ -76,5 +76,19 @@ TEST(E2eKit, AGameRunningPastItsTimeLimitIsKilled) {
   EXPECT_NE(r.signal, 0);
 }
 
+// A run that is not headless opens a window, in the environment the launch gives it: here a
+// video driver that does not exist, so the window cannot open and the run says so.
+TEST(E2eKit, AWindowedRunGetsTheLaunchsEnvironment) {
+  Game game;
+  auto r = game.Run({.frames = 2,
+                     .headless = false,
+                     .env = {{"SDL_VIDEODRIVER", "no_such_driver"}, {"ALSOFT_DRIVERS", "null"}}});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_FALSE(r.Lines(LogLevel::Error, "[App] No display").empty()) << r.output;
+  // The same launch headless never looks at the video driver.
+  r = game.Run({.frames = 2, .env = {{"SDL_VIDEODRIVER", "no_such_driver"}}});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 }  // namespace
 }  // namespace e2e

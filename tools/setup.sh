@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libicu-dev libopenal-dev libsndfile1-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb xauth xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

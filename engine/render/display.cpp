@@ -60,8 +60,10 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
   Impl& d = *_impl;
   d.offscreen = options.offscreen;
   if (options.offscreen) {
+    // Opaque, like a window's surface: the software renderer blends onto it exactly as it
+    // does onto a window, and a screenshot has no see-through pixels.
     d.target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+                                              SDL_PIXELFORMAT_RGB888);
     if (!d.target) {
       SetError(error, std::string("cannot create the offscreen surface: ") + SDL_GetError());
       return false;

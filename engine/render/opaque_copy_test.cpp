@@ -47,7 +47,7 @@ void Stripes(Painter& p) {
     p.FillRect({static_cast<float>(x), 0, 3, kHeight}, Color(0.9f, 0.2f, 0.1f, 0.6f));
 }
 
-// The frame's pixels (ARGB8888 rows) with opaque copies on or off.
+// The frame's pixels (XRGB8888 rows) with opaque copies on or off.
 std::vector<std::uint32_t> Render(const Scene& scene, bool copyOpaque) {
   Display display;
   EXPECT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
@@ -176,8 +176,10 @@ TEST(OpaqueCopies, EveryKindOfDrawGivesTheSamePixelsAsBlending) {
     const std::vector<std::uint32_t> copied = Render(c.draw, true);
     EXPECT_NE(blended, bare) << "draws nothing, so proves nothing";
     int differing = 0, first = -1;
+    // The target has no alpha: its top byte is padding, and only the colour counts.
     for (std::size_t i = 0; i < blended.size(); ++i)
-      if (blended[i] != copied[i] && differing++ == 0) first = static_cast<int>(i);
+      if ((blended[i] & 0xFFFFFFu) != (copied[i] & 0xFFFFFFu) && differing++ == 0)
+        first = static_cast<int>(i);
     EXPECT_EQ(differing, 0) << "first at (" << first % kWidth << ", " << first / kWidth << ")";
   }
 }
@@ -218,7 +220,8 @@ TEST(OpaqueCopies, APictureKnowsWhichOfItsRegionsAreOpaque) {
 }
 
 // With a translucent clear colour, the kept copy of a frame used to be blended onto the copy
-// of the frame before it: a screenshot showed what had been drawn a frame earlier.
+// of the frame before it: a screenshot showed what had been drawn a frame earlier. (The
+// target is opaque, as a window is: the clear colour's alpha does not reach it.)
 TEST(OpaqueCopies, TheKeptFrameIsACopyOfTheLastFrameAlone) {
   testing::TempDir dir;
   Display display;
@@ -234,7 +237,7 @@ TEST(OpaqueCopies, TheKeptFrameIsACopyOfTheLastFrameAlone) {
   ASSERT_TRUE(display.SavePng(dir / "frame.png", &error)) << error;
   auto png = testing::PngImage::Load(dir / "frame.png", &error);
   ASSERT_TRUE(png) << error;
-  EXPECT_EQ(png->At(8, 8), (testing::Rgba{0, 0, 0, 128}));
+  EXPECT_EQ(png->At(8, 8), (testing::Rgba{0, 0, 0, 255}));
 }
 
 }  // namespace
