@@ -32,7 +32,10 @@ constexpr long long kCombined = 1320;      // one key
 constexpr long long kDoorOpen = 1470;      // the key on the door, lamp "2" in the doorway
 constexpr long long kPencilLanded = 1660;  // lamp "2" paid
 constexpr long long kNmtReview = 1912;     // the NMT test's mistakes
-constexpr long long kEnd = 1945;           // back on the map after the NMT test
+constexpr long long kAfterNmt = 1945;      // back on the map after the NMT test
+constexpr long long kWon = 3055;           // the crystal taken, the popup open
+constexpr long long kHomeFirst = 3064;     // HomeScene's first frames, before the fly-in
+constexpr long long kEnd = 3120;           // the crystal landed in the book
 
 std::vector<e2e::Step> Road() {
   std::ifstream in(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
@@ -149,6 +152,8 @@ const std::vector<std::string> kLevel1Events = {
     "ended_by_time=False",
     "lamp_reward_failed | scene=Level1, lamp_id=3, quiz_file=nmt_demo, quiz_type=Practice, score=0, "
     "min_score=130, ended_by_time=False",
+    // The crystal and «На мапу» log nothing of their own; HomeScene's tracker its scene_open.
+    "scene_open | scene=HomeScene, entry_point=unknown",
 };
 
 // Pixels of the key halves' gold, in a box of the screen.
@@ -162,7 +167,7 @@ TEST(Playthrough, Level1FromHomeAtZeroLogsEveryEventInOrderWithACleanLog) {
   ExpectCleanLog(r);
   EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
   auto expected = kLevel1Events;
-  expected.push_back("scene_exit | scene=Level1, reason=app_quit");  // the run's end
+  expected.push_back("scene_exit | scene=HomeScene, reason=app_quit");  // the run's end
   EXPECT_EQ(AnalyticsLines(r), expected);
   ASSERT_TRUE(game.ReadData("prefs.json"));
   EXPECT_EQ(Json::parse(*game.ReadData("prefs.json"))["game_difficulty"], 0);
@@ -192,7 +197,7 @@ TEST(Playthrough, Level1SavesAtEachCheckpoint) {
       {"lamp 2 paid", kPencilLanded, {"pencil"}, Json::parse("[0, 1, 2]"), Json::parse(R"(["0", "2"])"),
        Json::parse("[200, 200]"), true, kDoor},
       // The failed NMT test changes nothing but lamp "3"'s practice score.
-      {"after the NMT test", kEnd, {"pencil"}, Json::parse("[0, 1, 2]"), Json::parse(R"(["0", "2", "3"])"),
+      {"after the NMT test", kAfterNmt, {"pencil"}, Json::parse("[0, 1, 2]"), Json::parse(R"(["0", "2", "3"])"),
        Json::parse("[200, 200, 0]"), true, kDoor},
   };
   for (const auto& c : cases) {
@@ -217,20 +222,53 @@ TEST(Playthrough, Level1SavesAtEachCheckpoint) {
   }
 }
 
+TEST(Playthrough, Level1sCrystalIsSavedAndHandedToTheHomeScreenOnce) {
+  e2e::Game won;
+  const auto popup = won.Run(Until(kWon));
+  ASSERT_EQ(popup.exitCode, 0) << popup.output;
+  auto level = popup.Level("Level1");
+  ASSERT_TRUE(level) << popup.output;
+  EXPECT_TRUE((*level)["crystalCollected"].get<bool>());
+  EXPECT_EQ((*level)["crystalId"], 0);
+  EXPECT_EQ((*popup.save)["lastCompletedScene"], "Level1");
+  EXPECT_EQ((*popup.save)["lastCompletedCrystalId"], 0);
+  // Everything else as the road left it.
+  EXPECT_EQ(Strings((*level)["inventoryItemIds"]), std::vector<std::string>{"pencil"});
+  EXPECT_EQ((*level)["rewardedLampIds"], Json::parse("[0, 1, 2]"));
+  EXPECT_EQ((*level)["practiceScores"], Json::parse("[200, 200, 0]"));
+
+  // HomeScene's first frame spends the hand-off; the level keeps its win.
+  e2e::Game home;
+  const auto first = home.Run(Until(kHomeFirst));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ((*first.save)["lastCompletedScene"], "");
+  EXPECT_EQ((*first.save)["lastCompletedCrystalId"], -1);
+  level = first.Level("Level1");
+  ASSERT_TRUE(level);
+  EXPECT_TRUE((*level)["crystalCollected"].get<bool>());
+  EXPECT_EQ((*level)["crystalId"], 0);
+}
+
 TEST(Playthrough, Level1ScreensOnTheWay) {
   // Drawn runs are the slow ones: they run side by side, each on its own folder.
-  std::vector<e2e::Game> games(4);
+  const std::vector<long long> frames = {kFirstBubble, kHalfBLanded, kDoorOpen, kNmtReview,
+                                         kWon,         kHomeFirst,   kEnd};
+  std::vector<e2e::Game> games(frames.size());
   std::vector<e2e::Process> runs;
-  for (long long frame : {kFirstBubble, kHalfBLanded, kDoorOpen, kNmtReview})
-    runs.push_back(games[runs.size()].Start(Until(frame, true)));
-  const auto bubble = runs[0].Wait();
-  const auto halves = runs[1].Wait();
-  const auto door = runs[2].Wait();
-  const auto review = runs[3].Wait();
-  for (const auto* r : {&bubble, &halves, &door, &review}) {
-    ASSERT_EQ(r->exitCode, 0) << r->output;
-    ASSERT_TRUE(r->screenshot) << r->screenshotError;
+  for (std::size_t i = 0; i < frames.size(); ++i) runs.push_back(games[i].Start(Until(frames[i], true)));
+  std::vector<e2e::Result> shots;
+  for (auto& run : runs) shots.push_back(run.Wait());
+  for (const auto& r : shots) {
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.screenshot) << r.screenshotError;
   }
+  const auto& bubble = shots[0];
+  const auto& halves = shots[1];
+  const auto& door = shots[2];
+  const auto& review = shots[3];
+  const auto& popup = shots[4];
+  const auto& homeFirst = shots[5];
+  const auto& landed = shots[6];
 
   // Ostap's first bubble: a white box above him.
   const auto white = [](Rgba c) { return c.r > 245 && c.g > 245 && c.b > 245; };
@@ -251,6 +289,23 @@ TEST(Playthrough, Level1ScreensOnTheWay) {
   const auto red = [](Rgba c) { return c.r > 140 && c.r > c.g + 60 && c.r > c.b + 60; };
   EXPECT_GT(review.Shot().Count({100, 160, 400, 192}, green), 100);
   EXPECT_GT(review.Shot().Count({100, 195, 320, 225}, red), 100);
+
+  // The won level's popup: its light panel in the dimmed world, the HUD's crystal in colour.
+  const auto panel = popup.Shot().Average({340, 400, 370, 415});
+  EXPECT_GT(panel.r, 200);
+  EXPECT_GT(panel.g, 200);
+  const auto corner = popup.Shot().Average({1100, 600, 1280, 720});
+  EXPECT_LT(corner.r + corner.g + corner.b, 3 * 120);
+  const auto hudCrystal = popup.Shot().Average({50, 50, 100, 100});
+  EXPECT_GT(hudCrystal.b, hudCrystal.r + 20);
+
+  // The book's first slot: empty on HomeScene's first frames, crystal 0's violet once it landed;
+  // the second slot stays empty.
+  const auto crystal0 = [](Rgba c) { return c.b > c.r + 30 && c.b > c.g + 50; };
+  constexpr PixelBox kBookSlot1{826, 354, 874, 402}, kBookSlot2{1078, 354, 1126, 402};
+  EXPECT_EQ(homeFirst.Shot().Count(kBookSlot1, crystal0), 0);
+  EXPECT_GT(landed.Shot().Count(kBookSlot1, crystal0), 200);
+  EXPECT_EQ(landed.Shot().Count(kBookSlot2, crystal0), 0);
 }
 
 }  // namespace
