@@ -6,90 +6,18 @@ icons (gear, home, sound on and off) that buttons tint. Pure Python and determin
 Run from anywhere: python3 tools/make_home_sprites.py"""
 import math
 import os
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites", "Home")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art_style import (SPRITES, WHITE_F, in_polygon, in_rounded_rect, mix, render_paint,  # noqa: E402
+                       rgbf as hexc, write_png)
+
+OUT = os.path.join(SPRITES, "Home")
 SS = 3  # samples per pixel along each axis
 
 
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, 0..255."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def hexc(code):
-    h = code.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)) + (1.0,)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
-def render(width, height, paint, ss=SS):
-    """paint(x, y) -> (r, g, b, a) floats or None at a point in pixel units; supersampled."""
-    rows = []
-    n = ss * ss
-    for py in range(height):
-        row = []
-        for px in range(width):
-            r = g = b = a = 0.0
-            for sy in range(ss):
-                for sx in range(ss):
-                    c = paint(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss)
-                    if c:
-                        r += c[0] * c[3]
-                        g += c[1] * c[3]
-                        b += c[2] * c[3]
-                        a += c[3]
-            if a > 0:
-                out = (r / a, g / a, b / a, a / n)
-            else:
-                out = (1.0, 1.0, 1.0, 0.0)
-            row.append(tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in out))
-        rows.append(row)
-    return rows
-
-
 def save(name, w, h, paint, ss=SS):
-    write_png(os.path.join(OUT, name + ".png"), w, h, render(w, h, paint, ss))
-
-
-# ---------------------------------------------------------------- shapes
-
-def in_polygon(x, y, pts):
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return inside
-
-
-def in_rounded_rect(x, y, x0, y0, x1, y1, r):
-    qx = abs(x - (x0 + x1) / 2) - ((x1 - x0) / 2 - r)
-    qy = abs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - r)
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r <= 0
+    write_png(os.path.join(OUT, name + ".png"), w, h, render_paint(w, h, paint, ss))
 
 
 # ---------------------------------------------------------------- the crystal
@@ -217,7 +145,7 @@ def background(w, h):
 
 # ---------------------------------------------------------------- white icons
 
-WHITE = (1.0, 1.0, 1.0, 1.0)
+WHITE = WHITE_F
 
 
 def gear(s):

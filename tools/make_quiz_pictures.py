@@ -5,72 +5,22 @@ DejaVu Sans; a vowel followed by U+0301 is drawn in the accent colour with a str
 The results are committed; run again only to change them: python3 tools/make_quiz_pictures.py"""
 import math
 import os
-import subprocess
 import sys
 
-try:
-    from PIL import Image, ImageDraw, ImageFont
-except ImportError:
-    # Debian's package installs for the system's interpreter; run the script again under it.
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True, env=env)
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends",
-                           "python3-pil", "fonts-dejavu-core"], check=True, env=env)
-    if sys.executable != "/usr/bin/python3":
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    from PIL import Image, ImageDraw, ImageFont
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art_style  # noqa: E402
+from art_style import (OUTLINE_WIDTH, PAGE_BORDER, TEXT_SIZE, TITLE_SIZE, colour, draw_centred,  # noqa: E402
+                       draw_text as draw_line, font, regular, wrap)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-FONTS = "/usr/share/fonts/truetype/dejavu"
-STRESS = "\u0301"
+Image, ImageDraw, _ = art_style.pil()
 
-PAPER = (250, 246, 235, 255)
-INK = (40, 44, 60, 255)
-TITLE = (30, 80, 150, 255)
-ACCENT = (200, 40, 40, 255)
-RULE = (200, 190, 165, 255)
+ROOT = art_style.ASSETS
 
-
-def font(size, bold=False):
-    return ImageFont.truetype(os.path.join(FONTS, "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"), size)
-
-
-def plain(text):
-    return text.replace(STRESS, "")
-
-
-def wrap(text, fnt, width):
-    """Lines of at most `width` pixels, broken at spaces."""
-    lines, line = [], ""
-    for word in text.split(" "):
-        trial = word if not line else line + " " + word
-        if fnt.getlength(plain(trial)) <= width or not line:
-            line = trial
-        else:
-            lines.append(line)
-            line = word
-    if line:
-        lines.append(line)
-    return lines
-
-
-def draw_line(draw, x, y, text, fnt, colour):
-    """One line; a letter followed by the stress mark is drawn in the accent colour, marked."""
-    i = 0
-    while i < len(text):
-        ch = text[i]
-        stressed = i + 1 < len(text) and text[i + 1] == STRESS
-        w = fnt.getlength(ch)
-        draw.text((x, y), ch, font=fnt, fill=ACCENT if stressed else colour)
-        if stressed:
-            size = fnt.size
-            top = y + size * 0.08
-            draw.line([(x + w * 0.42, top + size * 0.16), (x + w * 0.72, top - size * 0.08)],
-                      fill=ACCENT, width=max(2, size // 12))
-            i += 1
-        x += w
-        i += 1
+PAPER = colour("paper")
+INK = colour("ink")
+TITLE = colour("title")
+ACCENT = colour("accent")
+RULE = colour("rule")
 
 
 class Page:
@@ -81,12 +31,12 @@ class Page:
         self.items = []
 
     def title(self, text):
-        self.items.append(("text", text, font(40, True), TITLE, 0, 22))
+        self.items.append(("text", text, font(TITLE_SIZE, True), TITLE, 0, 22))
 
-    def para(self, text, size=28, indent=0, colour=INK, gap=12):
+    def para(self, text, size=TEXT_SIZE, indent=0, colour=INK, gap=12):
         self.items.append(("text", text, font(size), colour, indent, gap))
 
-    def bullet(self, text, size=28):
+    def bullet(self, text, size=TEXT_SIZE):
         self.items.append(("text", "• " + text, font(size), INK, 0, 8))
 
     def words(self, words, size=30):
@@ -123,7 +73,7 @@ class Page:
         height = max(min_height, y + self.margin)
         img = Image.new("RGBA", (self.width, height), PAPER)
         draw = ImageDraw.Draw(img)
-        draw.rectangle([0, 0, self.width - 1, height - 1], outline=RULE, width=4)
+        draw.rectangle([0, 0, self.width - 1, height - 1], outline=RULE, width=PAGE_BORDER)
         for p in placed:
             if p[0] == "text":
                 draw_line(draw, p[1], p[2], p[3], p[4], p[5])
@@ -251,13 +201,8 @@ def hints():
 
 # ---- the NMT test's rule pictures (the ruleSprite names of Quizzes/nmt_demo.json) ----
 
-SHAPE = (225, 236, 250, 255)
-AXIS = (200, 40, 40, 255)
-
-
-def regular(cx, cy, r, n, start=-math.pi / 2):
-    return [(cx + r * math.cos(start + 2 * math.pi * i / n), cy + r * math.sin(start + 2 * math.pi * i / n))
-            for i in range(n)]
+SHAPE = colour("shape")
+AXIS = ACCENT
 
 
 def dashed(draw, a, b, dash=9, gap=6):
@@ -268,7 +213,7 @@ def dashed(draw, a, b, dash=9, gap=6):
     t = 0.0
     while t < length:
         e = min(t + dash, length)
-        draw.line([(a[0] + ux * t, a[1] + uy * t), (a[0] + ux * e, a[1] + uy * e)], fill=AXIS, width=3)
+        draw.line([(a[0] + ux * t, a[1] + uy * t), (a[0] + ux * e, a[1] + uy * e)], fill=AXIS, width=OUTLINE_WIDTH)
         t = e + gap
 
 
@@ -278,8 +223,7 @@ def axis_through(draw, cx, cy, angle, half):
 
 
 def caption(draw, cx, y, text):
-    f = font(22)
-    draw.text((cx - f.getlength(text) / 2, y), text, font=f, fill=INK)
+    draw_centred(draw, cx, y, text, font(22), INK)
 
 
 def symmetry_figures(draw, x, y, width):
@@ -290,7 +234,7 @@ def symmetry_figures(draw, x, y, width):
     for i, kind in enumerate(["square", "triangle", "pentagon", "rectangle", "circle"]):
         cx = x + cell * i + cell / 2
         if kind == "circle":
-            draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=SHAPE, outline=INK, width=3)
+            draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=SHAPE, outline=INK, width=OUTLINE_WIDTH)
             for k in range(6):
                 axis_through(draw, cx, cy, math.pi * k / 6, r + 10)
             caption(draw, cx, cy + r + 16, "безліч")
@@ -310,7 +254,7 @@ def symmetry_figures(draw, x, y, width):
             w, h = r * 0.95, r * 0.6
             pts = [(cx - w, cy - h), (cx + w, cy - h), (cx + w, cy + h), (cx - w, cy + h)]
             axes, label = [0, math.pi / 2], "2"
-        draw.polygon(pts, fill=SHAPE, outline=INK, width=3)
+        draw.polygon(pts, fill=SHAPE, outline=INK, width=OUTLINE_WIDTH)
         ccy = cy_axes if kind == "triangle" else cy
         for a in axes:
             axis_through(draw, cx, ccy, a, r + 12)
@@ -321,13 +265,13 @@ def right_triangle(draw, x, y, width):
     """A right triangle with its legs a and b, and a triangle with its height h to side a."""
     f = font(24, True)
     ax, ay = x + 60, y + 150
-    draw.polygon([(ax, ay), (ax + 220, ay), (ax, ay - 130)], fill=SHAPE, outline=INK, width=3)
+    draw.polygon([(ax, ay), (ax + 220, ay), (ax, ay - 130)], fill=SHAPE, outline=INK, width=OUTLINE_WIDTH)
     draw.rectangle([ax, ay - 18, ax + 18, ay], outline=INK, width=2)
     draw.text((ax + 100, ay + 6), "a", font=f, fill=TITLE)
     draw.text((ax - 26, ay - 80), "b", font=f, fill=TITLE)
     bx, by = x + width / 2 + 40, y + 150
     top = (bx + 90, by - 130)
-    draw.polygon([(bx, by), (bx + 280, by), top], fill=SHAPE, outline=INK, width=3)
+    draw.polygon([(bx, by), (bx + 280, by), top], fill=SHAPE, outline=INK, width=OUTLINE_WIDTH)
     dashed(draw, top, (top[0], by))
     draw.rectangle([top[0], by - 16, top[0] + 16, by], outline=AXIS, width=2)
     draw.text((bx + 180, by + 6), "a", font=f, fill=TITLE)
@@ -341,9 +285,9 @@ def hexagon_triangles(draw, x, y, width):
     fills = [(225, 236, 250, 255), (250, 230, 215, 255), (225, 245, 225, 255), (245, 235, 200, 255)]
     for k in range(4):
         draw.polygon([pts[0], pts[k + 1], pts[k + 2]], fill=fills[k])
-    draw.polygon(pts, outline=INK, width=3)
+    draw.polygon(pts, outline=INK, width=OUTLINE_WIDTH)
     for k in range(2, 5):
-        draw.line([pts[0], pts[k]], fill=AXIS, width=3)
+        draw.line([pts[0], pts[k]], fill=AXIS, width=OUTLINE_WIDTH)
     f = font(24, True)
     for k in range(4):
         tx = (pts[0][0] + pts[k + 1][0] + pts[k + 2][0]) / 3

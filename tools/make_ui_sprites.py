@@ -5,61 +5,30 @@ picture that stretches. Run from anywhere: python3 tools/make_ui_sprites.py"""
 import json
 import math
 import os
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites", "UI")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art_style import (OUTLINE_WIDTH, PANEL_RADIUS, RADIUS, SPRITES, in_rounded_rect,  # noqa: E402
+                       render_grey, segment_distance, write_png)
+
+OUT = os.path.join(SPRITES, "UI")
 SS = 4  # samples per pixel along each axis
 
 
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, 0..255."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def render(width, height, shade):
-    """shade(x, y) -> (grey 0..1, coverage 0..1) at a point in pixel units; supersampled."""
-    rows = []
-    for py in range(height):
-        row = []
-        for px in range(width):
-            grey = cover = 0.0
-            for sy in range(SS):
-                for sx in range(SS):
-                    g, c = shade(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                    grey += g * c
-                    cover += c
-            n = SS * SS
-            a = cover / n
-            v = grey / cover if cover > 0 else 1.0
-            byte = int(round(max(0.0, min(1.0, v)) * 255))
-            row.append((byte, byte, byte, int(round(a * 255))))
-        rows.append(row)
-    return rows
+    return render_grey(width, height, shade, SS)
 
 
 def rounded_rect(w, h, r, inset=0.0):
-    def inside(x, y):
-        qx = abs(x - w / 2) - (w / 2 - r - inset)
-        qy = abs(y - h / 2) - (h / 2 - r - inset)
-        d = math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-        return d <= 0
-    return inside
+    return lambda x, y: in_rounded_rect(x, y, inset, inset, w - inset, h - inset, r)
+
+
+def strokes(*segments, width=5.6):
+    """White strokes of `width` pixels along the given segments (ax, ay, bx, by)."""
+    def shade(x, y):
+        d = min(segment_distance(x, y, *s) for s in segments)
+        return 1.0, 1.0 if d <= width / 2 else 0.0
+    return shade
 
 
 def save(name, w, h, shade, border=None):
@@ -77,40 +46,25 @@ def main():
     os.makedirs(OUT, exist_ok=True)
 
     # Panels and buttons: rounded rectangles, the button a little lighter at the top.
-    panel = rounded_rect(64, 64, 16)
+    panel = rounded_rect(64, 64, PANEL_RADIUS)
     save("panel", 64, 64, lambda x, y: (1.0, 1.0 if panel(x, y) else 0.0), [20, 20, 20, 20])
-    button = rounded_rect(64, 64, 14)
+    button = rounded_rect(64, 64, RADIUS)
     save("button", 64, 64,
          lambda x, y: (1.0 - 0.10 * (y / 64) ** 2, 1.0 if button(x, y) else 0.0), [20, 20, 20, 20])
 
-    # An outlined frame (scroll views, empty slots): a 3-pixel ring inside the rounded edge.
-    outer, inner = rounded_rect(64, 64, 14), rounded_rect(64, 64, 11, 3)
+    # An outlined frame (scroll views, empty slots): a ring inside the rounded edge.
+    outer = rounded_rect(64, 64, RADIUS)
+    inner = rounded_rect(64, 64, RADIUS - OUTLINE_WIDTH, OUTLINE_WIDTH)
     save("frame", 64, 64, lambda x, y: (1.0, 1.0 if outer(x, y) and not inner(x, y) else 0.0),
          [20, 20, 20, 20])
 
     # The toggle's box and its tick.
     box = rounded_rect(48, 48, 10)
     save("box", 48, 48, lambda x, y: (1.0, 1.0 if box(x, y) else 0.0), [14, 14, 14, 14])
-
-    def tick(x, y):
-        # Two strokes: (12, 25) -> (20, 33) -> (36, 15), 5 pixels wide.
-        def seg(ax, ay, bx, by):
-            vx, vy = bx - ax, by - ay
-            t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
-            return math.hypot(x - (ax + t * vx), y - (ay + t * vy))
-        d = min(seg(12, 25, 20, 33), seg(20, 33, 36, 15))
-        return 1.0, 1.0 if d <= 2.8 else 0.0
-    save("tick", 48, 48, tick)
+    save("tick", 48, 48, strokes((12, 25, 20, 33), (20, 33, 36, 15)))
 
     # A cross, for a wrong answer: two strokes corner to corner, as wide as the tick's.
-    def cross(x, y):
-        def seg(ax, ay, bx, by):
-            vx, vy = bx - ax, by - ay
-            t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
-            return math.hypot(x - (ax + t * vx), y - (ay + t * vy))
-        d = min(seg(14, 14, 34, 34), seg(34, 14, 14, 34))
-        return 1.0, 1.0 if d <= 2.8 else 0.0
-    save("cross", 48, 48, cross)
+    save("cross", 48, 48, strokes((14, 14, 34, 34), (34, 14, 14, 34)))
 
     # Slider track and fill: a pill that stretches in its middle; the handle: a disc.
     pill = rounded_rect(32, 16, 8)
