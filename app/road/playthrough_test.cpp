@@ -36,6 +36,7 @@ constexpr long long kAfterNmt = 1945;      // back on the map after the NMT test
 constexpr long long kWon = 3055;           // the crystal taken, the popup open
 constexpr long long kHomeFirst = 3064;     // HomeScene's first frames, before the fly-in
 constexpr long long kEnd = 3120;           // the crystal landed in the book
+constexpr long long kRopeLanded = 3360;    // Level2's lamp "0" paid the rope
 
 std::vector<e2e::Step> Road() {
   std::ifstream in(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
@@ -156,18 +157,35 @@ const std::vector<std::string> kLevel1Events = {
     "scene_open | scene=HomeScene, entry_point=unknown",
 };
 
+// Level2 from home, as far as its first lamp.
+const std::vector<std::string> kLevel2Events = {
+    "home_level_click | scene=HomeScene, target_level=2, target_scene=Level2, is_completed=False",
+    "scene_open | scene=Level2, source_scene=HomeScene, entry_point=home_level_button, target_level=2",
+    "scene_open | scene=Level2, entry_point=unknown",
+    "lamp_open | scene=Level2, lamp_id=0, quiz_file=level2_lamp, quiz_type=Practice",
+    "quiz_start | scene=Level2, quiz_file=level2_lamp, lamp_id=0, planned_questions=1, use_timer=True",
+    "quiz_answer | scene=Level2, quiz_file=level2_lamp, lamp_id=0, question_number=1, is_correct=True, "
+    "answered_count=1, wrong_count=0, score=200",
+    "quiz_finished | scene=Level2, quiz_file=level2_lamp, lamp_id=0, planned_questions=1, answered_count=1, "
+    "correct_count=1, wrong_count=0, score=200, passed_130=True, ended_by_time=False, use_timer=True",
+    "lamp_result | scene=Level2, lamp_id=0, quiz_file=level2_lamp, quiz_type=Practice, score=200, "
+    "passed=True, ended_by_time=False",
+    "lamp_reward_granted | scene=Level2, lamp_id=0, quiz_file=level2_lamp, quiz_type=Practice, reward_item=rope",
+};
+
 // Pixels of the key halves' gold, in a box of the screen.
 int Gold(const e2e::Result& r, PixelBox box) {
   return r.Shot().Count(box, [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; });
 }
 
-TEST(Playthrough, Level1FromHomeAtZeroLogsEveryEventInOrderWithACleanLog) {
+TEST(Playthrough, FromHomeAtZeroEveryEventIsLoggedInOrderWithACleanLog) {
   e2e::Game game;
-  const auto r = game.Run(Until(kEnd));
+  const auto r = game.Run(Until(kRopeLanded));
   ExpectCleanLog(r);
   EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
   auto expected = kLevel1Events;
-  expected.push_back("scene_exit | scene=HomeScene, reason=app_quit");  // the run's end
+  expected.insert(expected.end(), kLevel2Events.begin(), kLevel2Events.end());
+  expected.push_back("scene_exit | scene=Level2, reason=app_quit");  // the run's end
   EXPECT_EQ(AnalyticsLines(r), expected);
   ASSERT_TRUE(game.ReadData("prefs.json"));
   EXPECT_EQ(Json::parse(*game.ReadData("prefs.json"))["game_difficulty"], 0);
@@ -222,7 +240,7 @@ TEST(Playthrough, Level1SavesAtEachCheckpoint) {
   }
 }
 
-TEST(Playthrough, Level1sCrystalIsSavedAndHandedToTheHomeScreenOnce) {
+TEST(Playthrough, Level1sCrystalIsHandedToTheHomeScreenOnceAndLevel2KeepsItsOwnRecord) {
   e2e::Game won;
   const auto popup = won.Run(Until(kWon));
   ASSERT_EQ(popup.exitCode, 0) << popup.output;
@@ -247,6 +265,17 @@ TEST(Playthrough, Level1sCrystalIsSavedAndHandedToTheHomeScreenOnce) {
   ASSERT_TRUE(level);
   EXPECT_TRUE((*level)["crystalCollected"].get<bool>());
   EXPECT_EQ((*level)["crystalId"], 0);
+
+  // Level2's first reward: its own record, Level1's untouched.
+  e2e::Game rope;
+  const auto paid = rope.Run(Until(kRopeLanded));
+  ASSERT_EQ(paid.exitCode, 0) << paid.output;
+  const auto level2 = paid.Level("Level2");
+  ASSERT_TRUE(level2) << paid.output;
+  EXPECT_EQ(Strings((*level2)["inventoryItemIds"]), std::vector<std::string>{"rope"});
+  EXPECT_EQ((*level2)["rewardedLampIds"], Json::parse("[0]"));
+  EXPECT_EQ((*level2)["practiceScores"], Json::parse("[200]"));
+  EXPECT_EQ(*paid.Level("Level1"), *first.Level("Level1"));
 }
 
 TEST(Playthrough, Level1ScreensOnTheWay) {
