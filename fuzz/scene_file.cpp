@@ -6,6 +6,7 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::RequireEveryGameModule();
   fuzz::ResetWorld();
   const auto root = fuzz::MirrorAssets("Scenes");
   fuzz::WriteFile(root / "Scenes" / "Fuzz.json", fuzz::Text(data, size));

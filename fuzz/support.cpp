@@ -13,6 +13,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
+#include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/world/frame_drawing.h"
 
@@ -118,6 +119,17 @@ void Frame(Pointer pointer, float x, float y) {
   if (pointer == Pointer::Down) engine::Input::PointerDown(mouse, {x, y}, false);
   if (pointer == Pointer::Up) engine::Input::PointerUp(mouse, {x, y});
   engine::Runtime::Get().StepFrame(1.0f / 60.0f);
+}
+
+void RequireEveryGameModule() {
+  static bool checked = false;
+  if (checked) return;
+  // One component of each module the game is made of.
+  for (const char* name : {"BootstrapLoader", "AudioService", "PlayerMovement", "LampQuizTrigger",
+                           "QuizController", "NmtTestController", "NmtQuizRunner",
+                           "HomeAverageScoreUI"})
+    if (!engine::ComponentRegistry::Find(name)) Fail("a game module is not linked in", name);
+  checked = true;
 }
 
 void Fail(std::string_view what, std::string_view detail) {

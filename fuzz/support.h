@@ -42,6 +42,10 @@ void OpenDisplay();
 enum class Pointer { None, Down, Up };
 void Frame(Pointer pointer = Pointer::None, float x = 0, float y = 0);
 
+// For the targets that read any component a file may name: fails unless a component of each
+// of the game's modules is linked in (a module left out would leave its fields unread).
+void RequireEveryGameModule();
+
 // A promise the code broke for this input: prints what and aborts.
 [[noreturn]] void Fail(std::string_view what, std::string_view detail = {});
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/display.h"
 #include "engine/render/display_internal.h"
@@ -19,6 +20,45 @@ std::optional<Rect> Intersect(const Rect& a, const Rect& b) {
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
   if (x1 <= x0 || y1 <= y0) return Rect{x0, y0, 0, 0};
   return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// SDL's software renderer scales a picture that reaches past the target through a temporary as
+// big as the whole destination: one scaled far past the screen (a canvas under an absurd
+// reference resolution) would ask for gigabytes. Such a picture is drawn as the part that
+// shows, in at most three pieces a side: the source pixels wholly inside at their place, and
+// the one cut by each edge stretched over what shows of it (a single source pixel is one
+// colour across, so this is exact).
+constexpr double kMaxScaledPixels = 4096.0 * 4096.0;
+
+struct Span {
+  int from = 0, size = 0;  // source pixels
+  float at = 0, length = 0;
+};
+
+// The pieces of one side, in target order; none when nothing shows.
+std::vector<Span> ShownSpans(int from, int size, double at, double length, bool flip,
+                             double limit) {
+  std::vector<Span> out;
+  if (size <= 0 || !(length > 0)) return out;
+  const double scale = length / size;
+  const double v0 = std::max(at, 0.0), v1 = std::min(at + length, limit);
+  if (!(v1 > v0)) return out;
+  const int i0 = std::clamp(static_cast<int>(std::floor((v0 - at) / scale)), 0, size - 1);
+  const int i1 = std::clamp(static_cast<int>(std::ceil((v1 - at) / scale)) - 1, i0, size - 1);
+  // Pixels j0..j1 in target order, from edge e0 to e1.
+  auto piece = [&](int j0, int j1, double e0, double e1) {
+    if (j1 < j0 || !(e1 > e0)) return;
+    const int first = flip ? size - 1 - j1 : j0;
+    out.push_back({from + first, j1 - j0 + 1, static_cast<float>(e0), static_cast<float>(e1 - e0)});
+  };
+  if (i0 == i1) {
+    piece(i0, i0, v0, v1);
+  } else {
+    piece(i0, i0, v0, at + (i0 + 1) * scale);
+    piece(i0 + 1, i1 - 1, at + (i0 + 1) * scale, at + i1 * scale);
+    piece(i1, i1, at + i1 * scale, v1);
+  }
+  return out;
 }
 
 SDL_Vertex ToSdl(const Vertex2D& v) {
@@ -46,6 +86,12 @@ const TextTexture* TextFor(Display& display, const Font& font, std::string_view 
   auto it = impl.textTextures.find(key);
   if (it == impl.textTextures.end()) {
     std::string text(utf8);
+    // A text many screens large (a label scaled by an absurd canvas) is not drawn: its picture
+    // alone would take gigabytes and minutes to make.
+    int w = 0, h = 0;
+    if (Fonts()->SizeUTF8(font.Handle(), text.c_str(), &w, &h) != 0 ||
+        static_cast<double>(w) * h > kMaxScaledPixels)
+      return nullptr;
     SDL_Surface* s = Fonts()->RenderUTF8_Blended(font.Handle(), text.c_str(),
                                                    SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
@@ -113,6 +159,22 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
     dst.y += dst.h;
     dst.h = -dst.h;
     flip ^= SDL_FLIP_VERTICAL;
+  }
+  if (static_cast<double>(dst.w) * dst.h > kMaxScaledPixels) {
+    if (options.angleDegrees != 0) return;  // turned that large, it is no picture to see
+    const auto xs = ShownSpans(src.x, src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, Width());
+    const auto ys = ShownSpans(src.y, src.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, Height());
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (const Span& y : ys)
+      for (const Span& x : xs) {
+        const SDL_Rect part{x.from, y.from, x.size, y.size};
+        const SDL_FRect to{x.at, y.at, x.length, y.length};
+        if (flip == SDL_FLIP_NONE)
+          SDL_RenderCopyF(r, tex, &part, &to);
+        else
+          SDL_RenderCopyExF(r, tex, &part, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      }
+    return;
   }
   // A turned picture leaves uncovered corners in the rect it is drawn through, which a copy
   // would not leave as they were.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "engine/platform/log.h"
 #include "engine/scene/layers.h"
@@ -179,8 +180,22 @@ Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& 
                                      const std::string& at) {
   const std::string path = node["template"].get<std::string>();
   const std::string where = Join(at, Label(node, 0));
-  if (std::find(_templateStack.begin(), _templateStack.end(), path) != _templateStack.end()) {
-    Error(scope, where, "template '" + path + "' contains itself");
+  // A template met again further down is a loop, whichever of its spellings names it
+  // ("Templates/A", "Templates/A.json"): the file loads as one shared asset, and the stack
+  // holds the paths of those assets.
+  auto loop = [&](const std::string& p) -> std::optional<std::string> {
+    for (auto it = _templateStack.begin(); it != _templateStack.end(); ++it) {
+      if (*it != p) continue;
+      // The rest of the loop, "through 'B' and 'C'", when it goes through others.
+      std::string through;
+      for (auto next = it + 1; next != _templateStack.end(); ++next)
+        through += (through.empty() ? " through '" : "', '") + *next;
+      return "template '" + path + "' contains itself" + (through.empty() ? "" : through + "'");
+    }
+    return std::nullopt;
+  };
+  if (auto found = loop(path)) {
+    Error(scope, where, *found);
     return nullptr;
   }
   if (_templateStack.size() >= kMaxTemplateNesting) {
@@ -191,6 +206,10 @@ Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& 
   auto source = Assets::Load<Template>(path, &reason);
   if (!source) {
     Error(scope, where, "template '" + path + "': " + reason);
+    return nullptr;
+  }
+  if (auto found = loop(source->Path())) {
+    Error(scope, where, *found);
     return nullptr;
   }
   _templates.push_back(source);

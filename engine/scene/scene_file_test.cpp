@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/scene/codecs.h"
@@ -329,6 +330,38 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndTheThingAndTheRestIsBuilt) {
   EXPECT_EQ(Root("B")->GetComponent<TestLock>()->opened, 1);
   EXPECT_TRUE(Root("Loop")) << "the loop's outer object stays, its inner copy does not";
   EXPECT_FALSE(Root("m"));
+}
+
+TEST_F(SceneFileTest, ATemplateInstancingItselfIsALoopNamedInItsErrorHoweverItIsReached) {
+  struct Case {
+    const char* from;   // the template instanced
+    const char* error;  // the one error line
+  };
+  const Case cases[] = {
+      {"Templates/Loop", "[SceneFile] Templates/Loop.json: Loop/Templates/Loop: template "
+                         "'Templates/Loop' contains itself"},
+      // A ring of three: found where it closes, with the templates it went through.
+      {"Templates/RingA", "[SceneFile] Templates/RingC.json: RingC/Templates/RingA: template "
+                          "'Templates/RingA' contains itself through 'Templates/RingB', "
+                          "'Templates/RingC'"},
+      // The same file by another spelling of its path, three times in one object.
+      {"Templates/Spelled", "[SceneFile] Templates/Spelled.json: Spelled/Templates/Spelled.json: "
+                            "template 'Templates/Spelled.json' contains itself"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    log->Clear();
+    auto source = Assets::Load<Template>(c.from);
+    ASSERT_TRUE(source);
+    Entity* copy = Instantiate(source);
+    ASSERT_TRUE(copy) << "the outer object stays";
+    const auto errors = Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), c.error) << AllErrors();
+    EXPECT_TRUE(std::all_of(errors.begin(), errors.end(),
+                            [&](const std::string& e) { return e == c.error; }))
+        << AllErrors();
+  }
 }
 
 TEST_F(SceneFileTest, RefusedSceneIsNotEnteredAndNothingOfItIsBuilt) {

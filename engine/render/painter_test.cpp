@@ -1,0 +1,99 @@
+// Pictures and text far larger than the screen: of a picture only what shows is drawn, where
+// it belongs; such a text is not drawn.
+#include "engine/render/painter.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/display.h"
+#include "engine/render/display_internal.h"
+#include "engine/render/font.h"
+#include "engine/render/picture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 72;
+
+// The target's pixel as 0xRRGGBB.
+std::uint32_t At(Display& display, int x, int y) {
+  SDL_Surface* target = display.Internals().target;
+  std::uint8_t r, g, b;
+  const auto* row = static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch;
+  Uint32 px = 0;
+  std::memcpy(&px, row + x * target->format->BytesPerPixel, target->format->BytesPerPixel);
+  SDL_GetRGB(px, target->format, &r, &g, &b);
+  return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
+TEST(HugePictures, DrawOnlyWhatShowsInItsPlace) {
+  // Four pixels: red, green over blue, white.
+  const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  auto picture = Picture::FromRgba(2, 2, rgba);
+  constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+  // Each source pixel 100 000 screen pixels across, the four meeting at (40, 30).
+  constexpr float kPixel = 100000;
+  const Rect huge{40 - kPixel, 30 - kPixel, 2 * kPixel, 2 * kPixel};
+  struct Case {
+    std::string name;
+    Rect dest;
+    bool flipX, flipY;
+    std::uint32_t topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const std::vector<Case> cases = {
+      {"as it is", huge, false, false, kRed, kGreen, kBlue, kWhite},
+      {"mirrored left to right", huge, true, false, kGreen, kRed, kWhite, kBlue},
+      {"mirrored top to bottom", huge, false, true, kBlue, kWhite, kRed, kGreen},
+      {"mirrored by a negative size",
+       {huge.x + huge.width, huge.y + huge.height, -huge.width, -huge.height}, false, false,
+       kWhite, kBlue, kGreen, kRed},
+      // One source pixel (the white one) covering the whole screen.
+      {"one pixel over all", {-3 * kPixel, -3 * kPixel, 4 * kPixel, 4 * kPixel}, false, false,
+       kWhite, kWhite, kWhite, kWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Display display;
+    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+    display.SetClearColor(Color(0, 0, 0, 1));
+    display.BeginFrame();
+    DrawOptions options;
+    options.flipX = c.flipX;
+    options.flipY = c.flipY;
+    display.GetPainter().DrawPicture(*picture, c.dest, options);
+    display.Present();
+    // Corners of the screen, and either side of where the pixels meet.
+    EXPECT_EQ(At(display, 0, 0), c.topLeft);
+    EXPECT_EQ(At(display, 39, 29), c.topLeft);
+    EXPECT_EQ(At(display, kWidth - 1, 0), c.topRight);
+    EXPECT_EQ(At(display, 40, 29), c.topRight);
+    EXPECT_EQ(At(display, 0, kHeight - 1), c.bottomLeft);
+    EXPECT_EQ(At(display, 39, 30), c.bottomLeft);
+    EXPECT_EQ(At(display, kWidth - 1, kHeight - 1), c.bottomRight);
+    EXPECT_EQ(At(display, 40, 30), c.bottomRight);
+  }
+}
+
+TEST(HugeText, IsNotMadeIntoAPictureAndOrdinaryTextIs) {
+  Display display;
+  ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+  auto ordinary = Font::Get(28);
+  auto huge = Font::Get(4000);  // five letters of it: some sixty million pixels
+  ASSERT_TRUE(ordinary && huge);
+  display.BeginFrame();
+  const auto* text = render_detail::TextFor(display, *ordinary, "Лампа");
+  ASSERT_TRUE(text);
+  EXPECT_GT(text->width, 0);
+  EXPECT_FALSE(render_detail::TextFor(display, *huge, "Лампа"));
+  EXPECT_EQ(display.GetPainter().DrawText(*huge, "Лампа", {0, 0}, Color(1, 1, 1)), 0);
+  display.Present();
+}
+
+}  // namespace
+}  // namespace engine
