@@ -37,6 +37,7 @@ constexpr long long kWon = 3055;           // the crystal taken, the popup open
 constexpr long long kHomeFirst = 3064;     // HomeScene's first frames, before the fly-in
 constexpr long long kEnd = 3120;           // the crystal landed in the book
 constexpr long long kRopeLanded = 3360;    // Level2's lamp "0" paid the rope
+constexpr long long kPlanksLanded = 3470;  // and its NMT lamp "1" the planks
 
 std::vector<e2e::Step> Road() {
   std::ifstream in(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
@@ -171,6 +172,16 @@ const std::vector<std::string> kLevel2Events = {
     "lamp_result | scene=Level2, lamp_id=0, quiz_file=level2_lamp, quiz_type=Practice, score=200, "
     "passed=True, ended_by_time=False",
     "lamp_reward_granted | scene=Level2, lamp_id=0, quiz_file=level2_lamp, quiz_type=Practice, reward_item=rope",
+    // The NMT lamp "1", the key lamp: one question of 60 s and its words' time, right.
+    "lamp_open | scene=Level2, lamp_id=1, quiz_file=level2_nmt, quiz_type=Key",
+    "nmt_quiz_start | scene=Level2, quiz_file=level2_nmt, quiz_title=Пробний НМТ: математика, "
+    "picked_questions=1, total_seconds=61",
+    "nmt_quiz_close | scene=Level2, quiz_title=Пробний НМТ: математика, commit=True",
+    "nmt_quiz_finished | scene=Level2, quiz_title=Пробний НМТ: математика, questions_count=1, raw_score=1, "
+    "max_score=1, score_200=200, ended_by_time=False",
+    "lamp_result | scene=Level2, lamp_id=1, quiz_file=level2_nmt, quiz_type=Key, score=200, passed=True, "
+    "ended_by_time=False",
+    "lamp_reward_granted | scene=Level2, lamp_id=1, quiz_file=level2_nmt, quiz_type=Key, reward_item=planks",
 };
 
 // Pixels of the key halves' gold, in a box of the screen.
@@ -180,7 +191,7 @@ int Gold(const e2e::Result& r, PixelBox box) {
 
 TEST(Playthrough, FromHomeAtZeroEveryEventIsLoggedInOrderWithACleanLog) {
   e2e::Game game;
-  const auto r = game.Run(Until(kRopeLanded));
+  const auto r = game.Run(Until(kPlanksLanded));
   ExpectCleanLog(r);
   EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
   auto expected = kLevel1Events;
@@ -276,6 +287,17 @@ TEST(Playthrough, Level1sCrystalIsHandedToTheHomeScreenOnceAndLevel2KeepsItsOwnR
   EXPECT_EQ((*level2)["rewardedLampIds"], Json::parse("[0]"));
   EXPECT_EQ((*level2)["practiceScores"], Json::parse("[200]"));
   EXPECT_EQ(*paid.Level("Level1"), *first.Level("Level1"));
+
+  // The NMT lamp's planks beside the rope, and its key score.
+  e2e::Game planks;
+  const auto both = planks.Run(Until(kPlanksLanded));
+  ASSERT_EQ(both.exitCode, 0) << both.output;
+  const auto level2b = both.Level("Level2");
+  ASSERT_TRUE(level2b) << both.output;
+  EXPECT_EQ(Strings((*level2b)["inventoryItemIds"]), (std::vector<std::string>{"rope", "planks"}));
+  EXPECT_EQ((*level2b)["rewardedLampIds"], Json::parse("[0, 1]"));
+  EXPECT_TRUE((*level2b)["hasKeyScore"].get<bool>());
+  EXPECT_EQ((*level2b)["keyScore"], 200);
 }
 
 TEST(Playthrough, Level1ScreensOnTheWay) {
