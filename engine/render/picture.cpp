@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -42,14 +46,13 @@ void ReadSettings(Picture& picture, const std::filesystem::path& pngPath) {
     picture.SetBorder(b[0], b[1], b[2], b[3]);
   }
 }
-}  // namespace
 
-std::vector<std::string> Picture::AssetExtensions() { return {".png"}; }
-
-std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* error) {
+// The RGBA32 pixels of an encoded picture; nullptr and the reason in `error` when it cannot
+// be read.
+SDL_Surface* Decode(std::string_view bytes, std::string* error) {
   const render_detail::ImageLibrary* images = render_detail::Images(error);
   if (!images) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? images->Load_RW(rw, 1) : nullptr;
   if (!loaded) {
     if (error) *error = std::string("not a readable picture: ") + SDL_GetError();
@@ -57,18 +60,66 @@ std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* 
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    if (error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!rgba && error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
+  return rgba;
+}
+
+// A PNG's size from its header (the signature, then the IHDR chunk); nothing for any other
+// file, or a header that gives no size.
+std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  if (bytes.size() < 33 || bytes.substr(0, kSignature.size()) != kSignature) return std::nullopt;
+  const auto word = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+  };
+  const std::uint32_t w = word(16), h = word(20);
+  // At most 2^31 - 1 by the format; far less fits in memory as RGBA.
+  constexpr std::uint32_t kMax = 1u << 15;
+  if (w == 0 || h == 0 || w > kMax || h > kMax) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+}
+}  // namespace
+
+std::vector<std::string> Picture::AssetExtensions() { return {".png"}; }
+
+std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* error) {
   std::shared_ptr<Picture> picture(new Picture());
   picture->_path = file.path;
-  picture->_surface = rgba;
-  picture->_width = rgba->w;
-  picture->_height = rgba->h;
+  if (auto size = PngSize(file.bytes)) {
+    // Its size is all that the first frame's layout needs: the pixels wait for a look.
+    picture->_encoded = file.bytes;
+    picture->_width = size->first;
+    picture->_height = size->second;
+  } else {
+    SDL_Surface* rgba = Decode(file.bytes, error);
+    if (!rgba) return nullptr;
+    picture->_surface = rgba;
+    picture->_width = rgba->w;
+    picture->_height = rgba->h;
+  }
   picture->_id = ++gNextPictureId;
   ReadSettings(*picture, file.fullPath);
   return picture;
+}
+
+SDL_Surface* Picture::Surface() const {
+  if (_surface || _encoded.empty()) return _surface;
+  std::string error;
+  SDL_Surface* rgba = Decode(_encoded, &error);
+  std::string().swap(_encoded);  // tried once: a picture that cannot be read stays empty
+  if (rgba && (rgba->w != _width || rgba->h != _height)) {
+    SDL_FreeSurface(rgba);
+    rgba = nullptr;
+    error = "its pixels do not match the size its header gives";
+  }
+  if (!rgba) {
+    Log::Warning("[Picture] Cannot read the pixels of '" + _path + "': " + error);
+    return nullptr;
+  }
+  _surface = rgba;
+  return _surface;
 }
 
 std::shared_ptr<Picture> Picture::FromRgba(int width, int height, const std::uint8_t* rgba,
@@ -109,13 +160,13 @@ void Picture::SetBorder(float left, float bottom, float right, float top) {
 }
 
 Color Picture::PixelAt(int x, int y) const {
-  if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+  if (x < 0 || y < 0 || x >= _width || y >= _height || !Surface()) return Color::Clear();
   const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch + x * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 bool Picture::IsOpaque(int x, int y, int width, int height) const {
-  if (!_surface) return false;
+  if (!Surface()) return false;
   const std::size_t words = (static_cast<std::size_t>(_width) + 63) / 64;
   if (!_opacityKnown) {
     _opacityKnown = true;
@@ -155,9 +206,10 @@ bool Picture::IsOpaque(int x, int y, int width, int height) const {
 
 SDL_Texture* Picture::TextureFor(Display& display) const {
   SDL_Renderer* renderer = display.Renderer();
-  if (!renderer || !_surface) return nullptr;
+  if (!renderer) return nullptr;
   auto& map = display.Internals().pictureTextures;
   if (auto it = map.find(_id); it != map.end()) return it->second;
+  if (!Surface()) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, _surface);
   if (!tex) {
     Log::Warning("[Picture] Cannot make a texture of '" + _path + "': " + SDL_GetError());

@@ -58,14 +58,18 @@ class Picture {
   // change after loading: the first call notes which pixels are not opaque (a bit each), and
   // every call after costs a few words a row.
   bool IsOpaque(int x, int y, int width, int height) const;
-  SDL_Surface* Surface() const { return _surface; }
+  // The pixels, RGBA32; nullptr when the file's pixels cannot be read (logged once). A
+  // picture from a file is decoded here, on the first look at its pixels: a run that never
+  // draws it (headless) never pays for it.
+  SDL_Surface* Surface() const;
   // The picture's texture on a display, made on first use; nullptr when it cannot be made.
   SDL_Texture* TextureFor(Display& display) const;
 
  private:
   Picture() = default;
   std::string _path;
-  SDL_Surface* _surface = nullptr;  // RGBA32
+  mutable SDL_Surface* _surface = nullptr;  // RGBA32, once decoded
+  mutable std::string _encoded;             // the file's bytes until they are decoded
   int _width = 0;
   int _height = 0;
   float _pixelsPerUnit = 100.0f;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #include "engine/platform/log.h"
 #include "engine/platform/testing/temp_dir.h"
@@ -84,6 +87,50 @@ TEST_F(PictureFiles, ABrokenFileIsAnErrorAndABrokenSettingsFileIsIgnored) {
   ASSERT_NE(pic, nullptr);
   EXPECT_EQ(pic->PixelsPerUnit(), 100.0f);
   EXPECT_EQ(pic->Pivot(), Vec2(0.5f, 0.5f));
+}
+
+// Its pixels are read on the first look at them: a file whose header reads but whose pixels
+// do not loads with its size, and the first look logs the fault once and finds nothing.
+TEST_F(PictureFiles, PixelsThatCannotBeReadAreFoundMissingOnTheFirstLook) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"torn", [](std::string& b) { b.resize(b.size() / 2); }},
+      {"a bigger size in its header", [](std::string& b) { b[19] = 9; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Assets::ClearCache();
+    WritePng("whole", 6, 5, 0x336699FF);
+    std::ifstream in(dir / "Sprites" / "whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    c.damage(bytes);
+    WriteText("damaged.png", bytes);
+    LogCapture log;
+    Log::SetStderrEnabled(false);
+    auto pic = Assets::Load<Picture>("Sprites/damaged");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->Height(), 5);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "nothing read yet";
+    EXPECT_EQ(pic->PixelAt(1, 1), Color::Clear());
+    EXPECT_FALSE(pic->IsOpaque(0, 0, 1, 1));
+    EXPECT_EQ(pic->Surface(), nullptr);
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "[Picture] Cannot read the pixels of 'Sprites/damaged'"),
+              1);
+
+    // The whole file gives the same pixels on its first look as ever.
+    auto whole = Assets::Load<Picture>("Sprites/whole");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Width(), 6);
+    EXPECT_EQ(whole->Height(), 5);
+    const Color px = whole->PixelAt(5, 4);
+    EXPECT_NEAR(px.r, 0x33 / 255.0f, 1e-6f);
+    EXPECT_NEAR(px.b, 0x99 / 255.0f, 1e-6f);
+    EXPECT_TRUE(whole->IsOpaque(0, 0, 6, 5));
+  }
 }
 
 }  // namespace
