@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
@@ -19,11 +19,7 @@ const char* kSave =
     R"({"levels": [{"sceneName": "Level1", "rewardedLampIds": [1], "inventoryItemIds": ["key_half_b"]}]})";
 
 std::vector<e2e::Step> Road() {
-  std::ifstream in(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/level1_road.input");
-  std::vector<e2e::Step> steps;
-  std::string line;
-  while (std::getline(in, line)) steps.push_back(e2e::RawLine(line));
-  return steps;
+  return e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/level1_road.input");
 }
 
 struct Outcome {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
@@ -20,6 +21,7 @@ using engine::LogLevel;
 using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
+using e2e::ErrorsAndWarnings;
 
 // Where the home screen puts things on a 1280 × 720 screen (the canvas's own size).
 constexpr std::pair<float, float> kLevel1{208, 360};        // "Рівень 1", the first button
@@ -47,12 +49,6 @@ constexpr const char* kWonSave = R"({"levels": [{"sceneName": "Level1", "crystal
 // Pixels of the violet crystal (the socket is brown, the page cream).
 int CrystalPixels(const e2e::Result& r) {
   return r.Shot().Count(kSlot1, [](Rgba c) { return c.b > c.r + 30 && c.b > c.g + 50; });
-}
-
-std::vector<std::string> ErrorsAndWarnings(const e2e::Result& r) {
-  auto out = r.Lines(LogLevel::Error);
-  for (auto& w : r.Lines(LogLevel::Warning)) out.push_back(w);
-  return out;
 }
 
 TEST(HomeRun, BootReachesTheRealHomeScreenCleanly) {

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
 using engine::Json;
-using engine::LogLevel;
+using e2e::ExpectCleanLog;
+using e2e::Field;
+using e2e::Strings;
+using e2e::WorldState;
 using engine::testing::Rgba;
 
 constexpr long long kMidFlight = 545;
@@ -27,11 +31,7 @@ const char* kSave =
     R"({"levels": [{"sceneName": "Level1", "rewardedLampIds": [1], "inventoryItemIds": ["key_half_b"]}]})";
 
 std::vector<e2e::Step> Road() {
-  std::ifstream in(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/level1_road.input");
-  std::vector<e2e::Step> steps;
-  std::string line;
-  while (std::getline(in, line)) steps.push_back(e2e::RawLine(line));
-  return steps;
+  return e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/level1_road.input");
 }
 
 e2e::Launch Until(long long frames, bool shot = true) {
@@ -52,25 +52,6 @@ constexpr engine::testing::PixelBox kOnTheWay{730, 505, 840, 560};
 constexpr engine::testing::PixelBox kDoorway{1100, 360, 1190, 530};
 constexpr engine::testing::PixelBox kLamp0Bulb{905, 410, 955, 465};
 
-void ExpectCleanLog(const e2e::Result& r) {
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
-  for (const std::string& w : r.Lines(LogLevel::Warning))
-    EXPECT_NE(w.find("sound"), std::string::npos) << "unexpected warning: " << w;
-}
-
-std::vector<std::string> Strings(const Json& list) {
-  std::vector<std::string> out;
-  for (const auto& v : list) out.push_back(v.get<std::string>());
-  return out;
-}
-
-std::map<std::string, int> WorldState(const Json& level) {
-  std::map<std::string, int> out;
-  for (std::size_t i = 0; i < level["worldStateIds"].size(); ++i)
-    out[level["worldStateIds"][i].get<std::string>()] = level["worldStateValues"][i].get<int>();
-  return out;
-}
-
 // Pixels of the item pictures' gold in a box of the screen.
 int Gold(const e2e::Result& r, engine::testing::PixelBox box) {
   return r.Shot().Count(box, [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; });
@@ -81,12 +62,6 @@ int Stone(const e2e::Result& r) {
   return r.Shot().Count({750, 500, 830, 540}, [](Rgba c) {
     return std::abs(c.r - 140) < 12 && std::abs(c.g - 138) < 12 && std::abs(c.b - 147) < 12;
   });
-}
-
-std::string Field(const e2e::Fields& fields, const std::string& key) {
-  for (const auto& [k, v] : fields)
-    if (k == key) return v;
-  return "<none>";
 }
 
 TEST(Level1Road, TheLampsQuizTheRewardTheKeyAndTheDoorThenARestartFindsItAllAsSaved) {
@@ -109,11 +84,8 @@ TEST(Level1Road, TheLampsQuizTheRewardTheKeyAndTheDoorThenARestartFindsItAllAsSa
   auto landed = game.Run(Until(kLanded));
   ASSERT_EQ(landed.exitCode, 0) << landed.output;
   ExpectCleanLog(landed);
-  std::vector<std::string> order;
-  for (const auto& line : landed.log)
-    for (const char* event : {"lamp_open", "lamp_result", "lamp_reward_granted"})
-      if (line.text.rfind(std::string("[Analytics] ") + event + " |", 0) == 0) order.push_back(event);
-  EXPECT_EQ(order, (std::vector<std::string>{"lamp_open", "lamp_result", "lamp_reward_granted"}));
+  EXPECT_EQ(e2e::AnalyticsOrder(landed, {"lamp_open", "lamp_result", "lamp_reward_granted"}),
+            (std::vector<std::string>{"lamp_open", "lamp_result", "lamp_reward_granted"}));
   const auto result = landed.Analytics("lamp_result");
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(Field(result[0], "score"), "200");

@@ -7,28 +7,27 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
 using engine::Json;
-using engine::LogLevel;
+using e2e::ExpectCleanLog;
+using e2e::Field;
+using e2e::Strings;
+using e2e::WorldState;
 using engine::testing::PixelBox;
 using engine::testing::Rgba;
 
 std::vector<e2e::Step> Script(const char* name) {
-  std::ifstream in(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/" + name);
-  std::vector<e2e::Step> steps;
-  std::string line;
-  while (std::getline(in, line)) steps.push_back(e2e::RawLine(line));
-  return steps;
+  return e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/" + name);
 }
 
 e2e::Launch Level2(long long frames, std::vector<e2e::Step> input = {}, bool shot = true) {
@@ -38,31 +37,6 @@ e2e::Launch Level2(long long frames, std::vector<e2e::Step> input = {}, bool sho
           .screenshot = shot,
           .seed = 7,
           .timeLimit = std::chrono::milliseconds(240'000)};
-}
-
-void ExpectCleanLog(const e2e::Result& r) {
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
-  for (const std::string& w : r.Lines(LogLevel::Warning))
-    EXPECT_NE(w.find("sound"), std::string::npos) << "unexpected warning: " << w;
-}
-
-std::vector<std::string> Strings(const Json& list) {
-  std::vector<std::string> out;
-  for (const auto& v : list) out.push_back(v.get<std::string>());
-  return out;
-}
-
-std::map<std::string, int> WorldState(const Json& level) {
-  std::map<std::string, int> out;
-  for (std::size_t i = 0; i < level["worldStateIds"].size(); ++i)
-    out[level["worldStateIds"][i].get<std::string>()] = level["worldStateValues"][i].get<int>();
-  return out;
-}
-
-std::string Field(const e2e::Fields& fields, const std::string& key) {
-  for (const auto& [k, v] : fields)
-    if (k == key) return v;
-  return "<none>";
 }
 
 bool Near(Rgba c, int r, int g, int b, int tolerance = 12) {
@@ -127,12 +101,9 @@ TEST(Level2Road, BothLampsPayTheKitMendsTheBridgeTheCrystalIsTakenAndARestartFin
   auto lamps = game.Run(Level2(1400, Script("level2_lamps.input")));
   ASSERT_EQ(lamps.exitCode, 0) << lamps.output;
   ExpectCleanLog(lamps);
-  std::vector<std::string> order;
-  for (const auto& line : lamps.log)
-    for (const char* event : {"lamp_open", "quiz_finished", "nmt_quiz_finished", "lamp_result",
-                              "lamp_reward_granted"})
-      if (line.text.rfind(std::string("[Analytics] ") + event + " |", 0) == 0) order.push_back(event);
-  EXPECT_EQ(order, (std::vector<std::string>{"lamp_open", "quiz_finished", "lamp_result", "lamp_reward_granted",
+  EXPECT_EQ(e2e::AnalyticsOrder(lamps, {"lamp_open", "quiz_finished", "nmt_quiz_finished", "lamp_result",
+                                         "lamp_reward_granted"}),
+            (std::vector<std::string>{"lamp_open", "quiz_finished", "lamp_result", "lamp_reward_granted",
                                              "lamp_open", "nmt_quiz_finished", "lamp_result",
                                              "lamp_reward_granted"}));
   const auto results = lamps.Analytics("lamp_result");
