@@ -4,14 +4,12 @@
 // "frame_share").
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "bench/support.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/files.h"
@@ -36,7 +34,7 @@ const char* kTwoWonOneToFly = R"({"levels": [
   "lastCompletedScene": "Level1", "lastCompletedCrystalId": 0})";
 
 fs::path Folder() {
-  static const fs::path path = fs::temp_directory_path() / ("nmt-bench-home-" + std::to_string(::getpid()));
+  static const fs::path path = bench::TempFolder("home");
   return path;
 }
 
@@ -44,15 +42,12 @@ struct Home {
   Home() {
     Log::SetStderrEnabled(false);
     Audio::Start(true);
-    const char* assets = std::getenv("NMT_ASSETS");
-    Assets::SetRoot(assets ? fs::path(assets) : fs::path(NMT_SOURCE_DIR) / "assets");
+    Assets::SetRoot(bench::AssetsRoot());
     fs::create_directories(Folder());
     files::SetPersistentDir(Folder());
     Preferences::Reload();
     Input::SetScreenSize(1280, 720);
-    display.Open({.width = 1280, .height = 720, .offscreen = true});
-    display.SetKeepLastFrame(true);  // as for a screenshot
-    drawing.emplace(display);
+    bench::OpenScreen(display, drawing);
   }
   ~Home() {
     drawing.reset();

@@ -5,14 +5,12 @@
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/support.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/files.h"
@@ -37,7 +35,7 @@ const char* kBeforeTheDoor = R"({"levels": [{"sceneName": "Level1", "rewardedLam
   "inventoryItemIds": ["key", "key_half_a"]}]})";
 
 fs::path Folder() {
-  static const fs::path path = fs::temp_directory_path() / ("nmt-bench-items-" + std::to_string(::getpid()));
+  static const fs::path path = bench::TempFolder("items");
   return path;
 }
 
@@ -54,8 +52,7 @@ struct Game {
   Game() {
     Log::SetStderrEnabled(false);
     Audio::Start(true);
-    const char* assets = std::getenv("NMT_ASSETS");
-    Assets::SetRoot(assets ? fs::path(assets) : fs::path(NMT_SOURCE_DIR) / "assets");
+    Assets::SetRoot(bench::AssetsRoot());
     fs::create_directories(Folder());
     files::SetPersistentDir(Folder());
     Input::SetScreenSize(1280, 720);

@@ -5,10 +5,10 @@
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "bench/support.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/input.h"
@@ -27,14 +27,10 @@ struct Level {
     Audio::Start(true);
     Runtime::Reset();
     Input::Reset();
-    const char* assets = std::getenv("NMT_ASSETS");
-    Assets::SetRoot(assets ? std::filesystem::path(assets)
-                           : std::filesystem::path(NMT_SOURCE_DIR) / "assets");
+    Assets::SetRoot(bench::AssetsRoot());
     Input::SetScreenSize(1280, 720);
     if (draw) {
-      display.Open({.width = 1280, .height = 720, .offscreen = true});
-      display.SetKeepLastFrame(true);
-      drawing.emplace(display);
+      bench::OpenScreen(display, drawing);
     }
     Runtime::Get().RunStartupHooks();
     loaded = Runtime::Get().LoadSceneNow("Level1");

@@ -5,11 +5,11 @@
 // opened and laid out. Each against the 16.7 ms of a frame (counter "frame_share").
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "bench/support.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/input.h"
@@ -36,13 +36,10 @@ struct Screen {
     Audio::Start(true);
     Runtime::Reset();
     Input::Reset();
-    const char* assets = std::getenv("NMT_ASSETS");
-    Assets::SetRoot(assets ? std::filesystem::path(assets) : std::filesystem::path(NMT_SOURCE_DIR) / "assets");
+    Assets::SetRoot(bench::AssetsRoot());
     Input::SetScreenSize(1280, 720);
     if (draw) {
-      display.Open({.width = 1280, .height = 720, .offscreen = true});
-      display.SetKeepLastFrame(true);  // as for a screenshot
-      drawing.emplace(display);
+      bench::OpenScreen(display, drawing);
     }
     Runtime::Get().RunStartupHooks();
     GameDifficultySettings::CurrentLevel = GameDifficultyLevel::Hard;

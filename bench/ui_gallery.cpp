@@ -6,10 +6,10 @@
 // --benchmark_enable_random_interleaving=true to compare the two in one run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "bench/support.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/input.h"
 #include "engine/platform/log.h"
@@ -27,13 +27,9 @@ struct Gallery {
     Log::SetStderrEnabled(false);
     Runtime::Reset();
     Input::Reset();
-    const char* assets = std::getenv("NMT_ASSETS");
-    Assets::SetRoot(assets ? std::filesystem::path(assets)
-                           : std::filesystem::path(NMT_SOURCE_DIR) / "assets");
+    Assets::SetRoot(bench::AssetsRoot());
     Input::SetScreenSize(1280, 720);
-    display.Open({.width = 1280, .height = 720, .offscreen = true});
-    display.SetKeepLastFrame(true);  // as for a screenshot
-    drawing.emplace(display);
+    bench::OpenScreen(display, drawing);
     loaded = Runtime::Get().LoadSceneNow("UiGallery");
     // Layout settles and every text run is rendered once before timing.
     for (int i = 0; i < 3; ++i) Frame();
