@@ -1,15 +1,9 @@
 // An animation clip, loaded as an asset and played by a machine of two states that both run
 // it, one blending into the other part way through.
-#include "engine/assets/assets.h"
 #include "fuzz/anim_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::ResetWorld();
-  const auto root = fuzz::MirrorAssets("Animations");
-  fuzz::WriteFile(root / "Animations" / "Fuzz.json", fuzz::Text(data, size));
-  engine::Assets::SetRoot(root);
-  std::string error;
-  auto clip = engine::Assets::Load<engine::AnimationClip>("Animations/Fuzz", &error);
+  auto clip = fuzz::LoadAnimationAsset<engine::AnimationClip>(data, size);
   if (!clip) return 0;
   clip->Length();
   clip->SampleTime(0.5f);

@@ -3,6 +3,9 @@
 // clips name (so that their curves find a target), and a component whose methods the clips'
 // events call, taking each kind of argument, some of which change the object mid-advance as
 // game code may. A state behaviour that pulls the animator's strings from inside its callbacks.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include "engine/anim/animation_player.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/anim/state_machine.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/world/sprite.h"
@@ -58,6 +62,18 @@ class PullStrings : public engine::StateBehaviour {
     if (reset) a.ResetToDefault();
   }
 };
+
+// A fresh world, and the input loaded as Animations/Fuzz.json of a copy of the assets with
+// fuzz/data/Animations/ in it: a T, or null when the loader refuses it.
+template <class T>
+std::shared_ptr<const T> LoadAnimationAsset(const std::uint8_t* data, std::size_t size) {
+  ResetWorld();
+  const auto root = MirrorAssets("Animations");
+  WriteFile(root / "Animations" / "Fuzz.json", Text(data, size));
+  engine::Assets::SetRoot(root);
+  std::string error;
+  return engine::Assets::Load<T>("Animations/Fuzz", &error);
+}
 
 // The object, with children for every path of every clip of the machine.
 inline engine::AnimationPlayer* MakeActor(std::shared_ptr<const engine::StateMachine> machine) {
