@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine::audio_detail {
 
@@ -56,22 +57,14 @@ struct OpenAlLibrary {
 #define NMT_OPENAL_NAMES {"libopenal.so.1", "libopenal.so"}
 #endif
 
-template <class F>
-bool Find(void* object, const char* name, F& function, std::string& why) {
-  function = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-  if (!function) why = SDL_GetError();
-  return function != nullptr;
-}
+using shared_library::Find;
 
 // The library's functions; nullptr and the reason when it cannot be loaded.
 const OpenAlLibrary* LoadOpenAl(std::string* error) {
   static std::string reason;
   static const std::optional<OpenAlLibrary> library = []() -> std::optional<OpenAlLibrary> {
     std::string why;
-    void* object = nullptr;
-    for (const char* name : NMT_OPENAL_NAMES)
-      if ((object = SDL_LoadObject(name))) break;
-    if (!object) why = SDL_GetError();
+    void* object = shared_library::Open(NMT_OPENAL_NAMES, why);
     OpenAlLibrary l{};
     const bool found = object &&
         Find(object, "alBufferData", l.alBufferData, why) &&

@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-#include <initializer_list>
 #include <optional>
+
+#include "engine/platform/shared_library.h"
 
 namespace engine::render_detail {
 
@@ -19,20 +20,7 @@ namespace {
 #endif
 
 // Never unloaded: the library's pictures and fonts may live until the process ends.
-void* OpenLibrary(std::initializer_list<const char*> names, std::string& error) {
-  for (const char* name : names)
-    if (void* object = SDL_LoadObject(name)) return object;
-  error = SDL_GetError();
-  return nullptr;
-}
-
-// Fills `function` from the library; false (and the reason) when it lacks the symbol.
-template <class F>
-bool Find(void* object, const char* name, F& function, std::string& error) {
-  function = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-  if (!function) error = SDL_GetError();
-  return function != nullptr;
-}
+using shared_library::Find;
 
 template <class Library>
 const Library* Loaded(const std::optional<Library>& library, const std::string& reason,
@@ -47,7 +35,7 @@ const ImageLibrary* Images(std::string* error) {
   static std::string reason;
   static const std::optional<ImageLibrary> library = []() -> std::optional<ImageLibrary> {
     std::string why;
-    void* object = OpenLibrary(NMT_LIBRARY_NAMES("SDL2_image", "2.0"), why);
+    void* object = shared_library::Open(NMT_LIBRARY_NAMES("SDL2_image", "2.0"), why);
     ImageLibrary l{};
     decltype(&IMG_Init) init = nullptr;
     bool found = object && Find(object, "IMG_Init", init, why) &&
@@ -70,7 +58,7 @@ const FontLibrary* Fonts(std::string* error) {
   static std::string reason;
   static const std::optional<FontLibrary> library = []() -> std::optional<FontLibrary> {
     std::string why;
-    void* object = OpenLibrary(NMT_LIBRARY_NAMES("SDL2_ttf", "2.0"), why);
+    void* object = shared_library::Open(NMT_LIBRARY_NAMES("SDL2_ttf", "2.0"), why);
     FontLibrary l{};
     decltype(&TTF_Init) init = nullptr;
     decltype(&TTF_WasInit) wasInit = nullptr;
