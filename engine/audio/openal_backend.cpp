@@ -188,7 +188,9 @@ class OpenAlBackend : public AudioBackend {
     if (it == _voices.end()) return false;
     ALint state = AL_STOPPED;
     al->alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    // A stream that played out its queue during a stall has not ended: the next update
+    // refills it and plays on.
+    return state == AL_PLAYING || (it->second.stream && !it->second.stream->Ended());
   }
 
   void SetListenerGain(float gain) override { al->alListenerf(AL_GAIN, UsableGain(gain)); }
@@ -236,6 +238,9 @@ class OpenAlBackend : public AudioBackend {
       return al->alGetError() == AL_NO_ERROR;
     }
 
+    // Whether the clip has no more blocks to queue (a looped one never ends).
+    bool Ended() const { return _ended; }
+
     void Refill(ALuint source) {
       ALint played = 0;
       al->alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
@@ -256,7 +261,10 @@ class OpenAlBackend : public AudioBackend {
     // The next block into `buffer` onto the source's queue; false once the clip has ended.
     bool Queue(ALuint source, ALuint buffer) {
       std::size_t frames = _reader.Read(_block.data(), _blockFrames);
-      if (frames == 0) return false;
+      if (frames == 0) {
+        _ended = true;
+        return false;
+      }
       const Sound& clip = _reader.Clip();
       al->alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                    _block.data(),
@@ -271,6 +279,7 @@ class OpenAlBackend : public AudioBackend {
     std::size_t _blockFrames;
     std::vector<std::int16_t> _block;
     ALuint _buffers[kQueued] = {};
+    bool _ended = false;
   };
 
   struct Voice {

@@ -343,6 +343,42 @@ TEST(AudioDevice, StreamedClipPlaysThroughLoopsAndStops) {
       ::testing::ExitedWithCode(0), ::testing::IsEmpty());
 }
 
+// A frame that comes late (a slow scene load) lets a stream play out the blocks it had queued;
+// until the next frame refills it, it still counts as playing, so nothing takes it for ended.
+TEST(AudioDevice, AStreamStarvedByALateFrameStillPlays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        Log::SetStderrEnabled(false);
+        const int rate = 8000;
+        const int frames = static_cast<int>(rate * (Sound::kStreamLongerThan + 1));
+        const fs::path file =
+            fs::temp_directory_path() / ("nmt-starve-" + std::to_string(::getpid()) + ".ogg");
+        std::string bytes = WriteTone(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, frames);
+        fs::remove(file);
+        std::shared_ptr<const Sound> clip = Sound::OpenStreamed("Sounds/long", bytes, nullptr);
+        Audio::Start(false);
+        if (!clip || !Audio::UsesDevice()) std::_Exit(2);
+        auto* music = Runtime::Get().CreateEntity("Music")->AddComponent<Speaker>();
+        music->clip = clip;
+        music->pitch = 16;  // its queue lasts well under a tenth of a second
+        music->loop = true;
+        music->Play();
+        Runtime::Get().StepFrame(1.0f / 60);
+        std::this_thread::sleep_for(500ms);  // no frame: the queue runs dry
+        bool ok = music->IsPlaying();
+        Runtime::Get().StepFrame(1.0f / 60);
+        ok = ok && music->IsPlaying();
+        music->Stop();
+        Runtime::Get().StepFrame(1.0f / 60);
+        ok = ok && !music->IsPlaying();
+        Audio::Shutdown();
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), ::testing::IsEmpty());
+}
+
 // OpenAL's own silent driver stands in for a sound card, so the device path runs here too.
 TEST(AudioDevice, DevicePlaysAndStopsVoices) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
