@@ -5,20 +5,22 @@
 // fresh folder, so each checkpoint sees the road as it stood on that frame.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
 using engine::Json;
-using engine::LogLevel;
 using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
+using e2e::AnalyticsLines;
+using e2e::Strings;
+using e2e::WorldState;
 
 // The script is valid for this seed only: it fixes which question each quiz asks and the
 // order of its bank.
@@ -40,11 +42,7 @@ constexpr long long kRopeLanded = 3360;    // Level2's lamp "0" paid the rope
 constexpr long long kPlanksLanded = 3470;  // and its NMT lamp "1" the planks
 
 std::vector<e2e::Step> Road() {
-  std::ifstream in(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
-  std::vector<e2e::Step> steps;
-  std::string line;
-  while (std::getline(in, line)) steps.push_back(e2e::RawLine(line));
-  return steps;
+  return e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
 }
 
 e2e::Launch Until(long long frames, bool shot = false) {
@@ -56,34 +54,10 @@ e2e::Launch Until(long long frames, bool shot = false) {
           .timeLimit = std::chrono::milliseconds(600'000)};
 }
 
-void ExpectCleanLog(const e2e::Result& r) {
+void ExpectCleanRun(const e2e::Result& r) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.Lines(LogLevel::Error), std::vector<std::string>{}) << r.output;
-  for (const std::string& line : r.Lines(LogLevel::Warning))
-    EXPECT_TRUE(line.rfind("[Audio]", 0) == 0 && line.find("sounds are not heard") != std::string::npos)
-        << "unexpected warning: " << line;
-}
-
-std::vector<std::string> Strings(const Json& list) {
-  std::vector<std::string> out;
-  for (const auto& v : list) out.push_back(v.get<std::string>());
-  return out;
-}
-
-std::map<std::string, int> WorldState(const Json& level) {
-  std::map<std::string, int> out;
-  for (std::size_t i = 0; i < level["worldStateIds"].size(); ++i)
-    out[level["worldStateIds"][i].get<std::string>()] = level["worldStateValues"][i].get<int>();
-  return out;
-}
-
-// The analytics lines of a run as "name | k=v, ..." strings, so a difference reads as text.
-std::vector<std::string> AnalyticsLines(const e2e::Result& r) {
-  std::vector<std::string> out;
-  for (const auto& line : r.log)
-    if (line.text.rfind("[Analytics] ", 0) == 0) out.push_back(line.text.substr(12));
-  return out;
+  e2e::ExpectCleanLog(r);
 }
 
 // Level1 from home at Zero: every lamp quiz asks one question, the NMT test one.
@@ -192,7 +166,7 @@ int Gold(const e2e::Result& r, PixelBox box) {
 TEST(Playthrough, FromHomeAtZeroEveryEventIsLoggedInOrderWithACleanLog) {
   e2e::Game game;
   const auto r = game.Run(Until(kPlanksLanded));
-  ExpectCleanLog(r);
+  ExpectCleanRun(r);
   EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
   auto expected = kLevel1Events;
   expected.insert(expected.end(), kLevel2Events.begin(), kLevel2Events.end());
