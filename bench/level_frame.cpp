@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "bench/support.h"
+#include "bench/scene_run.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/input.h"
@@ -22,28 +22,10 @@ namespace {
 using namespace engine;
 
 struct Level {
-  explicit Level(bool draw) {
-    Log::SetStderrEnabled(false);
-    Audio::Start(true);
-    Runtime::Reset();
-    Input::Reset();
-    Assets::SetRoot(bench::AssetsRoot());
-    Input::SetScreenSize(1280, 720);
-    if (draw) {
-      bench::OpenScreen(display, drawing);
-    }
-    Runtime::Get().RunStartupHooks();
+  explicit Level(bool draw) : run(draw) {
     loaded = Runtime::Get().LoadSceneNow("Level1");
     player = Runtime::Get().FindEntity("Player");
     for (int i = 0; i < 3; ++i) Frame();
-  }
-  ~Level() {
-    drawing.reset();
-    Runtime::Reset();
-    display.Close();
-    Audio::Shutdown();
-    Input::Reset();
-    Log::SetStderrEnabled(true);
   }
   // Walks right up to the gap and back to the start, for ever.
   void Frame() {
@@ -60,8 +42,7 @@ struct Level {
     Input::KeyDown(right ? "Right" : "Left");
     walkingRight = right;
   }
-  Display display;
-  std::optional<FrameDrawing> drawing;
+  bench::SceneRun run;
   bool loaded = false;
   bool walkingRight = true;
   Entity* player = nullptr;

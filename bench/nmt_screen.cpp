@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "bench/support.h"
+#include "bench/scene_run.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/input.h"
@@ -31,17 +31,7 @@ namespace {
 using namespace engine;
 
 struct Screen {
-  explicit Screen(bool draw) {
-    Log::SetStderrEnabled(false);
-    Audio::Start(true);
-    Runtime::Reset();
-    Input::Reset();
-    Assets::SetRoot(bench::AssetsRoot());
-    Input::SetScreenSize(1280, 720);
-    if (draw) {
-      bench::OpenScreen(display, drawing);
-    }
-    Runtime::Get().RunStartupHooks();
+  explicit Screen(bool draw) : run(draw) {
     GameDifficultySettings::CurrentLevel = GameDifficultyLevel::Hard;
     auto source = Assets::Load<Template>("Templates/Nmt/NmtTestScreen");
     Entity* root = source ? Instantiate(source) : nullptr;
@@ -51,15 +41,7 @@ struct Screen {
     runner->StartQuizFromFile("nmt_demo");
     for (int i = 0; i < 3; ++i) Frame();
   }
-  ~Screen() {
-    drawing.reset();
-    Runtime::Reset();
-    display.Close();
-    Audio::Shutdown();
-    Input::Reset();
-    GameDifficultySettings::CurrentLevel = GameDifficultyLevel::Low;
-    Log::SetStderrEnabled(true);
-  }
+  ~Screen() { GameDifficultySettings::CurrentLevel = GameDifficultyLevel::Low; }
   bool Ready() const { return controller && controller->Session() && controller->Session()->TotalQuestions() == 12; }
   static void Frame() {
     Input::BeginFrame();
@@ -72,8 +54,7 @@ struct Screen {
     Frame();
   }
 
-  Display display;
-  std::optional<FrameDrawing> drawing;
+  bench::SceneRun run;
   NmtQuizRunner* runner = nullptr;
   NmtTest::NmtTestController* controller = nullptr;
 };

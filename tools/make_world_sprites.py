@@ -8,32 +8,10 @@ python3 tools/make_world_sprites.py"""
 import json
 import math
 import os
-import subprocess
-import sys
 
+from art_style import pil
 
-def ensure_pil():
-    try:
-        import PIL  # noqa: F401
-        return
-    except ImportError:
-        pass
-    # The distribution's interpreter has the distribution's package; another one (a version
-    # manager's) may not see it, so the script runs again under it.
-    system_python = "/usr/bin/python3"
-    probe = subprocess.run([system_python, "-c", "import PIL"], capture_output=True)
-    if probe.returncode != 0:
-        sudo = [] if os.geteuid() == 0 else ["sudo"]
-        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-        subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True, env=env)
-        subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends",
-                               "python3-pil", "fonts-dejavu-core"], check=True, env=env)
-    if os.path.realpath(sys.executable) != os.path.realpath(system_python):
-        os.execv(system_python, [system_python] + sys.argv)
-
-
-ensure_pil()
-from PIL import Image, ImageDraw, ImageFont  # noqa: E402
+Image, ImageDraw, ImageFont = pil()
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites")
 WORLD = os.path.join(ROOT, "World")

@@ -296,23 +296,31 @@ TEST_F(SoundTest, MissingCardLeavesOnlyTheWarningOnStderr) {
       ::testing::MatchesRegex("WARN  \\[Audio\\] No sound: [^\n]*; sounds are not heard\n"));
 }
 
+// For the device tests, inside their child process: OpenAL's silent driver started, and a
+// clip long enough to be streamed (an 8 kHz tone a second past the streaming length). A child
+// without the driver exits with status 2.
+std::shared_ptr<const Sound> StartWithLongClip() {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  Log::SetStderrEnabled(false);
+  const int rate = 8000;
+  const int frames = static_cast<int>(rate * (Sound::kStreamLongerThan + 1));
+  const fs::path file =
+      fs::temp_directory_path() / ("nmt-stream-" + std::to_string(::getpid()) + ".ogg");
+  std::string bytes = WriteTone(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, frames);
+  fs::remove(file);
+  std::shared_ptr<const Sound> clip = Sound::OpenStreamed("Sounds/long", bytes, nullptr);
+  Audio::Start(false);
+  if (!clip || !Audio::UsesDevice()) std::_Exit(2);
+  return clip;
+}
+
 // A streamed clip on OpenAL's silent driver, at the highest pitch so that seconds pass
 // quickly: played once it ends; looping it outlasts its length until stopped.
 TEST(AudioDevice, StreamedClipPlaysThroughLoopsAndStops) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        Log::SetStderrEnabled(false);
-        const int rate = 8000;
-        const int frames = static_cast<int>(rate * (Sound::kStreamLongerThan + 1));
-        const fs::path file =
-            fs::temp_directory_path() / ("nmt-stream-" + std::to_string(::getpid()) + ".ogg");
-        std::string bytes = WriteTone(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, frames);
-        fs::remove(file);
-        std::shared_ptr<const Sound> clip = Sound::OpenStreamed("Sounds/long", bytes, nullptr);
-        Audio::Start(false);
-        if (!clip || !Audio::UsesDevice()) std::_Exit(2);
+        std::shared_ptr<const Sound> clip = StartWithLongClip();
         auto* once = Runtime::Get().CreateEntity("Once")->AddComponent<Speaker>();
         auto* looped = Runtime::Get().CreateEntity("Looped")->AddComponent<Speaker>();
         for (Speaker* s : {once, looped}) {
@@ -349,17 +357,7 @@ TEST(AudioDevice, AStreamStarvedByALateFrameStillPlays) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        Log::SetStderrEnabled(false);
-        const int rate = 8000;
-        const int frames = static_cast<int>(rate * (Sound::kStreamLongerThan + 1));
-        const fs::path file =
-            fs::temp_directory_path() / ("nmt-starve-" + std::to_string(::getpid()) + ".ogg");
-        std::string bytes = WriteTone(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, rate, frames);
-        fs::remove(file);
-        std::shared_ptr<const Sound> clip = Sound::OpenStreamed("Sounds/long", bytes, nullptr);
-        Audio::Start(false);
-        if (!clip || !Audio::UsesDevice()) std::_Exit(2);
+        std::shared_ptr<const Sound> clip = StartWithLongClip();
         auto* music = Runtime::Get().CreateEntity("Music")->AddComponent<Speaker>();
         music->clip = clip;
         music->pitch = 16;  // its queue lasts well under a tenth of a second
