@@ -84,6 +84,9 @@ Step Stick(long long frame, float x, float y) {
 }
 Step Pause(long long frame, bool paused) { return Line({{"frame", frame}, {"pause", paused}}); }
 Step Quit(long long frame) { return Line({{"frame", frame}, {"quit", true}}); }
+Step Screenshot(long long frame, std::string_view file) {
+  return Line({{"frame", frame}, {"screenshot", file}});
+}
 Step RawLine(std::string line) { return {std::move(line)}; }
 
 std::string Script(const std::vector<Step>& steps) {
@@ -159,6 +162,13 @@ const engine::testing::PngImage& Result::Shot() const {
   return kNone;
 }
 
+engine::testing::PngImage Result::ShotOf(std::string_view file) const {
+  std::string error;
+  if (auto shot = engine::testing::PngImage::Load(workDir / file, &error)) return std::move(*shot);
+  ADD_FAILURE() << "no screenshot '" << file << "': " << error << "\n" << output;
+  return {};
+}
+
 // ---------------------------------------------------------------- the process
 
 Process::Process(Process&& other) noexcept
@@ -166,6 +176,7 @@ Process::Process(Process&& other) noexcept
       _output(std::move(other._output)),
       _save(std::move(other._save)),
       _screenshot(std::move(other._screenshot)),
+      _workDir(std::move(other._workDir)),
       _deadline(other._deadline) {}
 
 Process::~Process() {
@@ -180,6 +191,7 @@ void Process::Signal(int signal) const {
 
 Result Process::Wait() {
   Result r;
+  r.workDir = _workDir;
   if (_pid <= 0) {
     r.output = "the game could not be started";
     return r;
@@ -261,6 +273,10 @@ Process Game::Start(const Launch& launch) {
   }
   args.insert(args.end(), launch.args.begin(), launch.args.end());
   p._output = RunFile(run, ".log");
+  p._workDir = RunFile(run, "");
+  std::error_code madeDir;
+  fs::create_directories(p._workDir, madeDir);
+  if (madeDir) ADD_FAILURE() << "cannot make " << p._workDir << ": " << madeDir.message();
   p._save = _data / "save.json";
 
   std::vector<char*> argv;
@@ -280,6 +296,7 @@ Process Game::Start(const Launch& launch) {
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   const std::string output = p._output.string();
+  const std::string workDir = p._workDir.string();
   p._deadline = std::chrono::steady_clock::now() + launch.timeLimit;
   p._pid = ::fork();
   if (p._pid == 0) {
@@ -288,6 +305,7 @@ Process Game::Start(const Launch& launch) {
     ::dup2(fd, STDOUT_FILENO);
     ::dup2(fd, STDERR_FILENO);
     ::close(fd);
+    if (::chdir(workDir.c_str()) != 0) ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

@@ -13,12 +13,17 @@
 //   r.Analytics("scene_open");                        // [{{"scene", "Boot"}, ...}, ...]
 //   r.Level("Level1");                                // the save's record of a level
 //   r.Shot().At(74, 432);  r.Shot().Average({52, 336, 96, 380});
+//   // pictures of frames on the way: {"frame": 120, "screenshot": "door.png"} lines
+//   r = game.Run({.frames = 200, .input = {{e2e::Tap(100, 640, 360), e2e::Screenshot(120, "door.png")}}});
+//   r.ShotOf("door.png").At(640, 360);
 //
 // Every run gets --headless (unless Launch::headless is false), --data-dir (the game's
 // folder), --assets (the source tree's, or OwnAssets()),
 // --frames and --seed (Launch's, unless left out), then Launch::args, where an option given
 // again wins (e.g. "--assets" of a copied tree). Each run of a Game keeps its own output,
-// script and screenshot; the data folder carries over from run to run. Exit statuses: 0 a
+// script and screenshots: it works in a folder of its own (Result::workDir), where the
+// script's screenshots land; the data folder carries over from run to run. A headless run
+// draws only the frames whose picture it writes (add "--draw-every-frame" to draw them all). Exit statuses: 0 a
 // run that went as asked, 1 one that could not (its error line says why), 2 bad arguments.
 // A module whose tests use the kit names it and NEEDS_GAME:
 //   nmt_module(game_core_e2e DEPS e2e game_core NEEDS_GAME)
@@ -58,6 +63,9 @@ Step Key(long long frame, std::string_view name, bool down = true);
 Step Stick(long long frame, float x, float y);
 Step Pause(long long frame, bool paused = true);
 Step Quit(long long frame);
+// The picture of that frame (drawn after its input) written to `file`, relative to the run's
+// working folder; a frame the run does not reach writes nothing.
+Step Screenshot(long long frame, std::string_view file);
 Step RawLine(std::string line);  // any text, for scripts with mistakes in them
 std::string Script(const std::vector<Step>& steps);
 
@@ -102,6 +110,7 @@ struct Result {
   std::optional<engine::Json> save;  // save.json at the end; nullopt when missing or not JSON
   std::optional<engine::testing::PngImage> screenshot;  // when asked for and readable
   std::string screenshotError;
+  fs::path workDir;  // the run's working folder: its script's screenshots are there
 
   // Texts of the lines of a level (that contain `text`, when given), in order.
   std::vector<std::string> Lines(engine::LogLevel level, std::string_view text = {}) const;
@@ -114,6 +123,9 @@ struct Result {
   std::optional<engine::Json> Level(std::string_view scene) const;
   // The screenshot; a test fails (and gets an empty picture) when there is none.
   const engine::testing::PngImage& Shot() const;
+  // A screenshot of the script (Screenshot(frame, file)), read from the working folder; a
+  // test fails (and gets an empty picture) when it is missing or unreadable.
+  engine::testing::PngImage ShotOf(std::string_view file) const;
 };
 
 // A game started and not yet waited for: for tests that signal it mid-run.
@@ -135,7 +147,7 @@ class Process {
   Process() = default;
 
   pid_t _pid = -1;
-  fs::path _output, _save, _screenshot;
+  fs::path _output, _save, _screenshot, _workDir;
   std::chrono::steady_clock::time_point _deadline;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 #include "engine/platform/files.h"
 
@@ -101,6 +102,57 @@ TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailu
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
   EXPECT_TRUE(r.screenshot) << r.output;
+}
+
+// Pixels that differ between two pictures of one size (all of them when the sizes differ).
+long long DifferentPixels(const engine::testing::PngImage& a, const engine::testing::PngImage& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return static_cast<long long>(std::max(a.Width(), b.Width())) * std::max(a.Height(), b.Height());
+  long long n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += a.At(x, y) == b.At(x, y) ? 0 : 1;
+  return n;
+}
+
+std::vector<std::string> LogTexts(const e2e::Result& r) {
+  std::vector<std::string> out;
+  for (const auto& l : r.log) out.push_back(std::string(engine::ToString(l.level)) + " " + l.text);
+  return out;
+}
+
+// A headless run draws only the frames whose picture it writes. Drawing must change nothing
+// else: the start of the road (home, the settings, Level1, a lamp quiz with its shuffled bank,
+// a reward's flight) with pictures on the way writes the same log, save and settings as the
+// same run drawing every frame, and the same pictures.
+TEST(Executable, DrawingOnlyTheFramesItWritesChangesNothingElse) {
+  auto script = e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
+  for (long long frame : {45, 70, 190}) {
+    script.push_back(e2e::Screenshot(frame, "frame" + std::to_string(frame) + ".png"));
+  }
+  const e2e::Launch launch{.args = {"--size", "1280x720"},
+                           .frames = 260,
+                           .input = script,
+                           .screenshot = true,
+                           .timeLimit = std::chrono::milliseconds(300'000)};
+  e2e::Game fewGame, everyGame;
+  auto few = fewGame.Run(launch);
+  e2e::Launch every = launch;
+  every.args.push_back("--draw-every-frame");
+  auto all = everyGame.Run(every);
+  ASSERT_EQ(few.exitCode, 0) << few.output;
+  ASSERT_EQ(all.exitCode, 0) << all.output;
+  e2e::ExpectCleanLog(few);
+
+  EXPECT_EQ(LogTexts(few), LogTexts(all));
+  ASSERT_FALSE(few.Analytics("lamp_open").empty()) << "the run no longer reaches a lamp quiz";
+  EXPECT_EQ(fewGame.ReadData("save.json"), everyGame.ReadData("save.json"));
+  EXPECT_EQ(fewGame.ReadData("prefs.json"), everyGame.ReadData("prefs.json"));
+  for (const char* file : {"frame45.png", "frame70.png", "frame190.png"}) {
+    EXPECT_EQ(DifferentPixels(few.ShotOf(file), all.ShotOf(file)), 0) << file;
+  }
+  EXPECT_EQ(DifferentPixels(few.Shot(), all.Shot()), 0) << "the last frame";
+  // Pictures of different frames differ: each is its own frame's.
+  EXPECT_GT(DifferentPixels(few.ShotOf("frame45.png"), few.ShotOf("frame70.png")), 10000);
 }
 
 TEST(Executable, TerminationSignalGoesThroughTheQuitPath) {

@@ -21,7 +21,6 @@
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
 #include "engine/scene/runtime.h"
-#include "engine/world/frame_drawing.h"
 
 namespace app {
 namespace {
@@ -70,7 +69,8 @@ std::string FirstScene(const Options& o) {
 
 }  // namespace
 
-int RunApplication(const Options& o) {
+int RunApplication(const Options& o, const FrameObserver& observer) {
+  gSignalled = false;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -93,6 +93,9 @@ int RunApplication(const Options& o) {
     std::filesystem::create_directories(o.dataDir, ec);
     engine::files::SetPersistentDir(o.dataDir);
   }
+  // A run in a process that ran one before (a benchmark, a test) starts as fresh as the first.
+  engine::Preferences::Reload();
+  engine::Input::Reset();
   engine::Assets::SetRoot(FindAssets(o));
   engine::Random::Seed(o.seed ? *o.seed
                               : static_cast<std::uint64_t>(
@@ -106,11 +109,13 @@ int RunApplication(const Options& o) {
   engine::Culture::SetCurrent(engine::Culture::FromLocale());
   engine::Input::SetScreenSize(o.width, o.height);
 
-
-  // Headless runs draw only when a screenshot is wanted (on the software renderer).
+  // A window shows every frame. A headless run draws (on the software renderer) only the
+  // frames whose picture it writes, unless asked to draw them all; with nothing to write it
+  // opens no display at all. Drawing changes nothing but the picture.
+  const bool wantsPictures = !o.screenshot.empty() || script.HasScreenshots();
+  const bool drawsEveryFrame = windowed || o.drawEveryFrame;
   std::unique_ptr<engine::Display> display;
-  std::optional<engine::FrameDrawing> drawing;
-  if (windowed || !o.screenshot.empty()) {
+  if (drawsEveryFrame || wantsPictures) {
     display = std::make_unique<engine::Display>();
     engine::DisplayOptions d;
     d.title = "НМТ: пригода";
@@ -126,14 +131,41 @@ int RunApplication(const Options& o) {
       }
       display.reset();
     } else {
-      display->SetKeepLastFrame(!o.screenshot.empty());
-      drawing.emplace(*display);
+      display->SetKeepLastFrame(wantsPictures);
       engine::Input::SetScreenSize(display->Width(), display->Height());
     }
   }
   StartAudio(o.headless);
 
+  // The last frame, where the run's length says it: --frames, or the script's quit (a quit
+  // asked for before a frame ends the loop after it).
+  std::optional<long long> plannedLast;
+  if (o.frames) plannedLast = *o.frames - 1;
+  if (auto quit = script.FirstQuit(); quit && (!plannedLast || *quit < *plannedLast))
+    plannedLast = *quit;
+
   auto& rt = engine::Runtime::Get();
+  bool drawNow = false;
+  long long lastDrawn = -1;
+  double drawSeconds = 0;
+  long long frame = 0;
+  const int drawHook = rt.AddPhaseHook(engine::FramePhase::Draw, [&] {
+    if (!drawNow || !display) return;
+    const auto start = std::chrono::steady_clock::now();
+    display->DrawFrame();
+    drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastDrawn = frame;
+  });
+
+  int code = 0;
+  auto savePicture = [&](const std::string& file) {
+    std::string error;
+    if (!display || !display->SavePng(file, &error)) {
+      engine::Log::Error("[App] Screenshot not written: " + (display ? error : "no display"));
+      code = 1;
+    }
+  };
+
   rt.RunStartupHooks();
   // Without its first scene the run has nothing to show: it stops through the quit path.
   const std::string first = FirstScene(o);
@@ -142,7 +174,6 @@ int RunApplication(const Options& o) {
 
   PlatformEvents events(display.get());
   bool paused = false;
-  long long frame = 0;
   auto last = std::chrono::steady_clock::now();
   while (started && !rt.QuitRequested() && !gSignalled) {
     if (o.frames && frame >= *o.frames) break;
@@ -150,30 +181,38 @@ int RunApplication(const Options& o) {
     if (windowed) events.Pump(paused);
     if (auto* list = script.At(frame))
       for (const auto& e : *list) Apply(e, paused);
+    const auto* shots = script.ScreenshotsAt(frame);
+    drawNow = drawsEveryFrame || shots ||
+              (!o.screenshot.empty() && plannedLast && frame == *plannedLast);
+    drawSeconds = 0;
     float delta = 1.0f / 60.0f;
+    const auto start = std::chrono::steady_clock::now();
     if (windowed) {
-      auto now = std::chrono::steady_clock::now();
-      delta = std::chrono::duration<float>(now - last).count();
-      last = now;
+      delta = std::chrono::duration<float>(start - last).count();
+      last = start;
     }
     rt.StepFrame(delta);
+    const double stepSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (shots)
+      for (const auto& file : *shots) savePicture(file);
+    if (observer) observer({frame, stepSeconds, drawSeconds, lastDrawn == frame});
     ++frame;
   }
+  drawNow = false;
+  // A run that ended where its length did not say (the game's own quit, a signal) has not
+  // drawn its last frame: it is drawn as the loop left it.
+  if (started && !o.screenshot.empty() && display && frame > 0 && lastDrawn != frame - 1)
+    display->DrawFrame();
 
   // The quit path: every live component hears it, then settings reach the disk.
   rt.SendQuit();
   engine::Preferences::Flush();
-  int code = started ? 0 : 1;
-  if (started && !o.screenshot.empty()) {
-    std::string error;
-    if (!display || !display->SavePng(o.screenshot, &error)) {
-      engine::Log::Error("[App] Screenshot not written: " + (display ? error : "no display"));
-      code = 1;
-    }
-  }
+  if (!started) code = 1;
+  if (started && !o.screenshot.empty()) savePicture(o.screenshot);
+  rt.RemovePhaseHook(drawHook);
   engine::Runtime::Reset();
   StopAudio();
-  drawing.reset();
   if (display) display->Close();
   SDL_Quit();
   return code;

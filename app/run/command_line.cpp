@@ -23,7 +23,17 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 std::string Usage() {
   return "usage: nmt-game [--headless] [--frames N] [--scene NAME] [--data-dir DIR]\n"
          "                [--assets DIR] [--screenshot FILE.png] [--input FILE] [--seed N]\n"
-         "                [--size WxH]\n";
+         "                [--size WxH] [--draw-every-frame]\n"
+         "\n"
+         "  --headless          no window, no sound device; frames of exactly 1/60 s\n"
+         "  --frames N          stop after N frames (numbered from 0)\n"
+         "  --screenshot FILE   write the last frame's picture as a PNG\n"
+         "  --input FILE        scripted input: one JSON object a line, each with a \"frame\"\n"
+         "                      and one of \"tap\", \"down\", \"up\", \"drag\", \"key\",\n"
+         "                      \"move\", \"pause\", \"quit\" or \"screenshot\":\n"
+         "                        {\"frame\": 120, \"screenshot\": \"name.png\"}\n"
+         "                      writes the picture of frame 120 (after that frame's input)\n"
+         "  --draw-every-frame  a headless run draws every frame, not only those it writes\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args,
@@ -42,6 +52,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args,
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

@@ -2,6 +2,9 @@
 // The executable's options:
 //   nmt-game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--assets DIR]
 //            [--screenshot FILE.png] [--input FILE] [--seed N] [--size WxH]
+//            [--draw-every-frame]
+// A headless run draws only the frames whose picture it writes (--screenshot's last frame and
+// the script's "screenshot" lines); --draw-every-frame makes it draw them all, as a window does.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +23,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   int width = 1280;
   int height = 720;
+  bool drawEveryFrame = false;
   bool help = false;
 };
 

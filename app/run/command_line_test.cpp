@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadOnes) {
   std::string error;
   auto o = ParseCommandLine({"--headless", "--frames", "10", "--scene", "HomeScene", "--data-dir",
                              "/tmp/d", "--assets", "a", "--screenshot", "s.png", "--input", "i",
-                             "--seed", "7", "--size", "800x600"},
+                             "--seed", "7", "--size", "800x600", "--draw-every-frame"},
                             &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -20,6 +20,8 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_EQ(o->width, 800);
   EXPECT_EQ(o->height, 600);
+  EXPECT_TRUE(o->drawEveryFrame);
+  EXPECT_FALSE(ParseCommandLine({"--headless"}, &error)->drawEveryFrame);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--size", "800"},
@@ -61,6 +63,34 @@ TEST(InputScript, TurnsLinesIntoEventsByFrame) {
   ASSERT_EQ(problems.size(), 4u);
   EXPECT_EQ(problems[0].rfind("line 8:", 0), 0u);
   EXPECT_EQ(problems[3].rfind("line 11:", 0), 0u);
+}
+
+// Screenshot lines are kept apart from the input: they add no event to their frame.
+TEST(InputScript, KeepsScreenshotsByFrameAndFindsTheFirstQuit) {
+  std::vector<std::string> problems;
+  auto s = InputScript::Parse(
+      "{\"frame\": 7, \"screenshot\": \"b.png\"}\n"
+      "{\"frame\": 3, \"screenshot\": \"a.png\"}\n"
+      "{\"frame\": 7, \"screenshot\": \"shots/c.png\"}\n"
+      "{\"frame\": 9, \"quit\": true}\n"
+      "{\"frame\": 4, \"quit\": true}\n"
+      "{\"frame\": 5, \"screenshot\": \"\"}\n"
+      "{\"frame\": 5, \"screenshot\": 12}\n",
+      &problems);
+  ASSERT_NE(s.ScreenshotsAt(7), nullptr);
+  EXPECT_EQ(*s.ScreenshotsAt(7), (std::vector<std::string>{"b.png", "shots/c.png"}));
+  EXPECT_EQ(*s.ScreenshotsAt(3), (std::vector<std::string>{"a.png"}));
+  EXPECT_EQ(s.ScreenshotsAt(5), nullptr);
+  EXPECT_EQ(s.At(3), nullptr);
+  EXPECT_TRUE(s.HasScreenshots());
+  EXPECT_EQ(s.FirstQuit(), 4);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0], "line 6: \"screenshot\" needs a file name");
+  EXPECT_EQ(problems[1], "line 7: \"screenshot\" needs a file name");
+
+  auto none = InputScript::Parse("{\"frame\": 2, \"tap\": [1, 1]}\n", nullptr);
+  EXPECT_FALSE(none.HasScreenshots());
+  EXPECT_FALSE(none.FirstQuit());
 }
 
 }  // namespace

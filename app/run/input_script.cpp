@@ -89,8 +89,15 @@ InputScript InputScript::Parse(const std::string& text, std::vector<std::string>
     } else if (j.contains("quit")) {
       e.kind = K::Quit;
       add(frame, e);
+    } else if (j.contains("screenshot")) {
+      const Json& file = j["screenshot"];
+      if (!file.is_string() || file.get<std::string>().empty()) {
+        problem("\"screenshot\" needs a file name");
+        continue;
+      }
+      script._screenshots[frame].push_back(file.get<std::string>());
     } else {
-      problem("no known action (tap, down, up, drag, key, move, pause, quit)");
+      problem("no known action (tap, down, up, drag, key, move, pause, quit, screenshot)");
     }
   }
   return script;
@@ -102,5 +109,17 @@ const std::vector<ScriptEvent>* InputScript::At(long long frame) const {
 }
 
 long long InputScript::LastFrame() const { return _events.empty() ? -1 : _events.rbegin()->first; }
+
+const std::vector<std::string>* InputScript::ScreenshotsAt(long long frame) const {
+  auto it = _screenshots.find(frame);
+  return it == _screenshots.end() ? nullptr : &it->second;
+}
+
+std::optional<long long> InputScript::FirstQuit() const {
+  for (const auto& [frame, events] : _events)
+    for (const auto& e : events)
+      if (e.kind == ScriptEvent::Kind::Quit) return frame;
+  return std::nullopt;
+}
 
 }  // namespace app
