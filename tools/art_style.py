@@ -27,6 +27,15 @@ PALETTE = {
     "white": "#FFFFFF",     # icons and interface shapes, tinted by the image that shows them
 }
 
+# Each level's crystal, by its crystal id: (light top facet, body, shaded facet). The same
+# picture shows it in the level, on its HUD, on its home button and in the book; the grey one
+# stands for every crystal not yet won.
+CRYSTALS = {
+    0: ("#CFE6FF", "#3D8BF2", "#1F56B8"),  # the meadow's: sapphire blue
+    1: ("#C8FFD8", "#3DDC84", "#1E9E5A"),  # the river's: emerald green
+}
+CRYSTAL_GREY = ("#E0E0E0", "#B0B0B8", "#8A8A94")
+
 # ---------------------------------------------------------------- sizes, in pixels
 
 OUTLINE_WIDTH = 3   # a figure's outline, an empty frame's ring, a stroke of a tick

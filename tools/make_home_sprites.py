@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the home screen's pictures under assets/Sprites/Home/: the meadow background, the
-violet crystal in its own colours (the flying copy is drawn white, so the picture carries the
-colour), its grey twin and the book's socket, the open book in white and in green, and white
-icons (gear, home, sound on and off) that buttons tint. Pure Python and deterministic.
+book's crystal socket, the open book in white and in green, and white icons (gear, home, sound
+on and off) that buttons tint. The crystals themselves are the levels' own, from
+make_world_sprites.py. Pure Python and deterministic.
 Run from anywhere: python3 tools/make_home_sprites.py"""
 import math
 import os
@@ -20,44 +20,7 @@ def save(name, w, h, paint, ss=SS):
     write_png(os.path.join(OUT, name + ".png"), w, h, render_paint(w, h, paint, ss))
 
 
-# ---------------------------------------------------------------- the crystal
-
-def gem_facets(s):
-    """The gem's facets in a square of side s: a crown of four facets over a pavilion of three,
-    each with its share of light (0 dark .. 1 bright)."""
-    cx = s / 2
-    top, girdle, tip = s * 0.16, s * 0.40, s * 0.90
-    left, right = s * 0.10, s * 0.90
-    tl, tr = s * 0.30, s * 0.70
-    return [
-        ([(left, girdle), (tl, top), (cx, girdle)], 0.80),
-        ([(tl, top), (tr, top), (cx, girdle)], 1.00),
-        ([(tr, top), (right, girdle), (cx, girdle)], 0.55),
-        ([(left, girdle), (cx, girdle), (cx * 0.78, tip * 0.70), ], 0.62),
-        ([(left, girdle), (cx * 0.78, tip * 0.70), (cx, tip)], 0.40),
-        ([(cx, girdle), (right, girdle), (cx, tip)], 0.25),
-        ([(cx, girdle), (cx * 0.78, tip * 0.70), (cx, tip)], 0.48),
-    ]
-
-
-def gem(s, dark, light, edge):
-    facets = gem_facets(s)
-    outline = [(s * 0.10, s * 0.40), (s * 0.30, s * 0.16), (s * 0.70, s * 0.16),
-               (s * 0.90, s * 0.40), (s / 2, s * 0.90)]
-
-    def paint(x, y):
-        if not in_polygon(x, y, outline):
-            return None
-        for pts, lightness in facets:
-            if in_polygon(x, y, pts):
-                c = mix(dark, light, lightness)
-                # a glint on the table facet
-                if math.hypot(x - s * 0.42, y - s * 0.24) < s * 0.05:
-                    c = mix(c, (1, 1, 1, 1), 0.8)
-                return c
-        return edge
-    return paint
-
+# ---------------------------------------------------------------- the book's socket
 
 def socket(s):
     """A round hollow in the book's page: a warm rim and a shaded well."""
@@ -201,8 +164,6 @@ def speaker(s, on):
 def main():
     os.makedirs(OUT, exist_ok=True)
     save("background", 1280, 720, background(1280, 720), ss=1)
-    save("crystal", 128, 128, gem(128, hexc("#4B1C8C"), hexc("#C79BFF"), hexc("#2E0F5C")))
-    save("crystal_grey", 128, 128, gem(128, hexc("#6E7480"), hexc("#D5D9E0"), hexc("#4A4F58")))
     save("crystal_socket", 128, 128, socket(128))
     save("book_white", 480, 300, book(480, 300, hexc("#C9B79C"), hexc("#FFFDF6"),
                                       hexc("#E3DCCB"), hexc("#8A7E6A")), ss=2)

@@ -1,21 +1,21 @@
 #!/usr/bin/env python3
 """Draws the level world's pictures under assets/Sprites/World/ (characters, speech bubbles,
-ground, backgrounds, the bee and its hive, the bridge, apples, basket, portal, windmill,
-crystal) and the HUD's grey and coloured crystal under assets/Sprites/UI/, each with a
-.picture.json beside it for its pixels per unit and pivot. Bubble texts are set in DejaVu Sans.
+ground, backgrounds, the bee and its hive, the bridge, apples, basket, portal, windmill), each
+with a .picture.json beside it for its pixels per unit and pivot, and the crystals: one picture
+per crystal id (crystal_<id>) and the grey crystal_grey, which the level, its HUD, the home
+screen's buttons and its book all show. Bubble texts are set in DejaVu Sans.
 Needs python3-pil, which it installs when missing. Run from anywhere:
 python3 tools/make_world_sprites.py"""
 import json
 import math
 import os
 
-from art_style import pil
+from art_style import CRYSTAL_GREY, CRYSTALS, pil
 
 Image, ImageDraw, ImageFont = pil()
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites")
 WORLD = os.path.join(ROOT, "World")
-UI = os.path.join(ROOT, "UI")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SS = 4  # drawn this many times larger, then scaled down for smooth edges
@@ -683,10 +683,6 @@ RIVER_BUBBLES = {
     "bubble_mykola_3": "Лампи дадуть мотузку й дошки. Зʼєднай їх — і буде місток!",
 }
 
-# Crystal id 1, the river's: green, told apart from the first level's blue at a glance.
-CRYSTAL_1 = ("#C8FFD8", "#3DDC84", "#1E9E5A")
-
-
 def river_bank():
     bottom = (0.5, 0.0)
     mykola().save(WORLD, "mykola", pivot=bottom)
@@ -703,8 +699,6 @@ def river_bank():
     duck().save(WORLD, "duck", pivot=bottom)
     reeds().save(WORLD, "reeds", pivot=bottom)
     firefly().save(WORLD, "firefly")
-    crystal(CRYSTAL_1, 192).save(WORLD, "crystal_1", ppu=192)
-    crystal(CRYSTAL_1, 96).save(UI, "crystal_1_color", ppu=100)
 
 
 def main():
@@ -745,11 +739,12 @@ def main():
     move_button(True).save(WORLD, "move_right", ppu=100)
     paper_plane().save(WORLD, "paper_plane")
     star().save(WORLD, "star")
-    # Drawn finer than the world needs: the level's end flies it large across the screen.
-    crystal(("#BFF4FF", "#4FC3F7", "#1E88C8"), 192).save(WORLD, "crystal", ppu=192)
+    # Drawn finer than the world needs: the level's end flies it large across the screen, and
+    # the home screen shows it on the buttons and in the book.
+    for crystal_id, colours in CRYSTALS.items():
+        crystal(colours, 192).save(WORLD, f"crystal_{crystal_id}", ppu=192)
+    crystal(CRYSTAL_GREY, 192).save(WORLD, "crystal_grey", ppu=192)
     glow().save(WORLD, "crystal_glow")
-    crystal(("#E0E0E0", "#B0B0B8", "#8A8A94"), 96).save(UI, "crystal_grey", ppu=100)
-    crystal(("#BFF4FF", "#4FC3F7", "#1E88C8"), 96).save(UI, "crystal_color", ppu=100)
     river_bank()
 
 

@@ -1,7 +1,7 @@
 // The shipped content against the rules that no single component can check on its own: what a
 // lamp's runner can read, the lamp quiz's questions and their rule pictures, every sound id a
 // scene, a profile or an animation names (and the ones the code asks for) in the library, the
-// crystals of the levels. The rules read a plain summary of the content, gathered once from the
+// crystals of the levels and the pictures they are shown with. The rules read a plain summary of the content, gathered once from the
 // real scenes and files, so each rule has a small broken summary beside it that makes it fire.
 // (Lamp numbers, reward items, drop targets, world ids and the database are the items' content
 // check; the home buttons' scenes and book slots the home screen's.)
@@ -22,16 +22,20 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/testing/engine_test.h"
 #include "engine/serial/json_record.h"
+#include "engine/ui/image.h"
+#include "engine/world/sprite.h"
 #include "game/audio/audio_bootstrapper.h"
 #include "game/audio/level_audio_controller.h"
 #include "game/audio/sound_library.h"
 #include "game/audio/sound_on_enable.h"
 #include "game/audio/ui_button_sfx.h"
+#include "game/home/home_crystal_book_animation.h"
 #include "game/home/home_level_button_score_ui.h"
 #include "game/items/lamp_quiz_trigger.h"
 #include "game/nmt_test/runner/nmt_quiz_runner.h"
 #include "game/quiz/quiz_controller.h"
 #include "game/world/crystal_collectible.h"
+#include "game/world/level_complete_controller.h"
 
 namespace {
 
@@ -46,6 +50,15 @@ struct Lamp {
   std::string quizFile;  // its name under Quizzes/
 };
 
+// One place that shows a level's crystal: the crystal in the level, its HUD's slot, its home
+// button, its slot in the book; or the grey crystal that stands in for it until it is won.
+struct CrystalLook {
+  std::string where;    // "HomeScene/Рівень 2 button"
+  std::string level;    // the level scene whose crystal it shows
+  bool grey = false;
+  std::string picture;  // the picture's path, "" for none
+};
+
 struct Content {
   std::map<std::string, std::string> quizFiles;  // name under Quizzes/ -> text
   std::vector<Lamp> lamps;
@@ -54,6 +67,7 @@ struct Content {
   std::set<std::string> library;                              // ids of Audio/SoundLibrary
   std::vector<std::pair<std::string, int>> crystals;          // scene -> crystal id
   std::vector<std::string> homeButtons;  // each button's level scene, in the buttons' order
+  std::vector<CrystalLook> crystalLooks;
 };
 
 // The ids the game's code asks the library for by name.
@@ -188,6 +202,43 @@ Problems CrystalsInTheButtonsOrder(const Content& c) {
   return out;
 }
 
+// A level's crystal is one picture wherever it is shown, and another level's is another; the
+// grey one is one picture for every level and none's coloured one.
+Problems CrystalPicturesAgree(const Content& c) {
+  Problems out;
+  std::map<std::string, std::string> levelPicture;  // level -> its crystal's picture
+  std::map<std::string, std::string> firstSeen;     // level -> where that picture was seen
+  std::string grey, greyWhere;
+  for (const CrystalLook& look : c.crystalLooks) {
+    if (look.picture.empty()) {
+      out.push_back(look.where + ": shows " + look.level + "'s crystal without a picture");
+      continue;
+    }
+    if (look.grey) {
+      if (grey.empty()) {
+        grey = look.picture;
+        greyWhere = look.where;
+      } else if (look.picture != grey) {
+        out.push_back(look.where + ": the grey crystal is " + look.picture + ", at " + greyWhere +
+                      " " + grey);
+      }
+      continue;
+    }
+    auto [it, added] = levelPicture.emplace(look.level, look.picture);
+    if (added) firstSeen[look.level] = look.where;
+    else if (it->second != look.picture)
+      out.push_back(look.where + ": " + look.level + "'s crystal is " + look.picture + ", at " +
+                    firstSeen[look.level] + " " + it->second);
+  }
+  std::map<std::string, std::string> owner;  // picture -> the level whose crystal it is
+  for (const auto& [level, picture] : levelPicture) {
+    auto [it, added] = owner.emplace(picture, level);
+    if (!added) out.push_back(level + "'s crystal and " + it->second + "'s are both " + picture);
+    if (picture == grey) out.push_back(level + "'s crystal is the grey one, " + picture);
+  }
+  return out;
+}
+
 struct Rule {
   const char* name;
   std::function<Problems(const Content&)> check;
@@ -211,6 +262,13 @@ Content Whole() {
   c.soundIds = {{"Audio/Profile musicId", "music.level"}, {"Level/Sign SoundOnEnable", ""}};
   c.crystals = {{"Level1", 0}, {"Level2", 1}};
   c.homeButtons = {"Level1", "Level2", ""};
+  for (const auto& [level, picture] :
+       {std::pair{"Level1", "Sprites/World/crystal_0"}, {"Level2", "Sprites/World/crystal_1"}}) {
+    for (const char* where : {"/Crystal", "/HUD CrystalColour", "/HomeScene button", "/HomeScene book"})
+      c.crystalLooks.push_back({level + std::string(where), level, false, picture});
+    for (const char* where : {"/HUD CrystalGrey", "/HomeScene button grey"})
+      c.crystalLooks.push_back({level + std::string(where), level, true, "Sprites/World/crystal_grey"});
+  }
   return c;
 }
 
@@ -245,6 +303,17 @@ const std::vector<Rule>& Rules() {
        [](Content& c) { c.crystals[1].second = 0; }},
       {"crystal ids follow the home screen's buttons", CrystalsInTheButtonsOrder,
        [](Content& c) { std::swap(c.homeButtons[0], c.homeButtons[1]); }},
+      {"a level's crystal is one picture in the level, its HUD, its button and the book",
+       CrystalPicturesAgree, [](Content& c) { c.crystalLooks[3].picture = "Sprites/Home/crystal"; }},
+      {"two levels' crystals are two pictures", CrystalPicturesAgree,
+       [](Content& c) {
+         for (CrystalLook& look : c.crystalLooks)
+           if (!look.grey) look.picture = "Sprites/World/crystal_0";
+       }},
+      {"the grey crystal is one picture for every level", CrystalPicturesAgree,
+       [](Content& c) { c.crystalLooks.back().picture = "Sprites/UI/crystal_grey"; }},
+      {"a crystal that is shown has a picture", CrystalPicturesAgree,
+       [](Content& c) { c.crystalLooks[1].picture.clear(); }},
   };
   return rules;
 }
@@ -298,6 +367,7 @@ class ContentCheck : public engine::testing::EngineTest {
       if (a->profile) AddProfile(Where(scene, *a) + " profile", *a->profile, c);
     for (CrystalCollectible* crystal : engine::FindAll<CrystalCollectible>(true))
       if (!crystal->GetEntity().SurvivesLoads()) c.crystals.push_back({scene, crystal->crystalId});
+    GatherCrystalLooks(scene, c);
     auto buttons = engine::FindAll<HomeLevelButtonScoreUI>(true);
     std::stable_sort(buttons.begin(), buttons.end(), [](const auto* a, const auto* b) {
       return a->GetEntity().SiblingIndex() < b->GetEntity().SiblingIndex();
@@ -305,6 +375,46 @@ class ContentCheck : public engine::testing::EngineTest {
     // The home screen's own buttons (the developer menu has copies of them).
     if (scene == "HomeScene")
       for (const auto* b : buttons) c.homeButtons.push_back(b->levelSceneName);
+  }
+
+  // The picture an entity shows: its own image's, else the first one's below it.
+  static std::string ShownPicture(const engine::Entity* e) {
+    if (!e) return {};
+    const engine::Image* image = e->GetComponent<engine::Image>();
+    if (!image) image = e->GetComponentInChildren<engine::Image>(true);
+    return image && image->GetPicture() ? image->GetPicture()->Path() : std::string();
+  }
+
+  // Where the level's crystal (the level's HUD, the home screen's buttons and book) is shown.
+  static void GatherCrystalLooks(const std::string& scene, Content& c) {
+    for (CrystalCollectible* crystal : engine::FindAll<CrystalCollectible>(true)) {
+      if (crystal->GetEntity().SurvivesLoads()) continue;
+      const auto* sprite = crystal->GetEntity().GetComponent<engine::Sprite>();
+      c.crystalLooks.push_back({Where(scene, *crystal), scene, false,
+                                sprite && sprite->picture ? sprite->picture->Path() : ""});
+    }
+    for (LevelCompleteController* level : engine::FindAll<LevelCompleteController>(true)) {
+      c.crystalLooks.push_back({Where(scene, *level) + " colorKristalHUD", scene, false,
+                                ShownPicture(level->colorKristalHUD.Get())});
+      c.crystalLooks.push_back({Where(scene, *level) + " greyKristalHUD", scene, true,
+                                ShownPicture(level->greyKristalHUD.Get())});
+    }
+    if (scene != "HomeScene") return;  // the developer menu's copies of the buttons aside
+    for (HomeLevelButtonScoreUI* button : engine::FindAll<HomeLevelButtonScoreUI>(true)) {
+      const auto picture = button->GetCrystalSprite();
+      c.crystalLooks.push_back({Where(scene, *button) + " colorKristal", button->levelSceneName, false,
+                                picture ? picture->Path() : ""});
+      c.crystalLooks.push_back({Where(scene, *button) + " greyKristal", button->levelSceneName, true,
+                                ShownPicture(button->greyKristal.Get())});
+    }
+    for (HomeCrystalBookAnimation* book : engine::FindAll<HomeCrystalBookAnimation>(true)) {
+      const auto& buttons = book->Buttons();
+      for (std::size_t i = 0; i < buttons.size() && i < book->placedCrystals.size(); ++i)
+        if (buttons[i])
+          c.crystalLooks.push_back({Where(scene, *book) + " slot " + std::to_string(i + 1),
+                                    buttons[i]->levelSceneName, false,
+                                    ShownPicture(book->placedCrystals[i].Get())});
+    }
   }
 
   // Every "PlaySfx" event of the animation clips, with its argument.
@@ -357,6 +467,7 @@ TEST_F(ContentCheck, TheShippedContentKeepsEveryRule) {
   EXPECT_GE(c.soundIds.size(), 10u);
   EXPECT_GE(c.crystals.size(), 2u);
   EXPECT_GE(c.homeButtons.size(), 2u);
+  EXPECT_GE(c.crystalLooks.size(), 12u);  // four coloured and two grey for each of the levels
   for (const Rule& rule : Rules()) EXPECT_EQ(rule.check(c), Problems{}) << rule.name;
 }
 
