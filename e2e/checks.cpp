@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace e2e {
 
 using engine::Json;
 using engine::LogLevel;
+using engine::testing::PixelBox;
+using engine::testing::PngImage;
+using engine::testing::Rgba;
 
 namespace {
 
@@ -35,6 +41,12 @@ std::vector<std::string> UnexpectedLines(const Result& r) {
 
 void ExpectCleanLog(const Result& r) {
   EXPECT_EQ(UnexpectedLines(r), std::vector<std::string>{}) << r.output;
+}
+
+void ExpectCleanExit(const Result& r) {
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(r.timedOut);
+  ExpectCleanLog(r);
 }
 
 std::vector<std::string> AnalyticsLines(const Result& r) {
@@ -77,6 +89,94 @@ std::vector<Step> ReadScript(const std::string& path) {
   std::string line;
   while (std::getline(in, line)) steps.push_back(RawLine(line));
   return steps;
+}
+
+Step TapAt(long long frame, Point p) { return Tap(frame, p.first, p.second); }
+
+std::vector<std::string> BuildList() {
+  std::ifstream file(std::string(NMT_SOURCE_DIR) + "/assets/Scenes/scenes.json");
+  const auto json = Json::parse(file, nullptr, false);
+  std::vector<std::string> out;
+  if (json.is_object() && json.contains("scenes") && json["scenes"].is_array())
+    for (const auto& name : json["scenes"])
+      if (name.is_string()) out.push_back(name.get<std::string>());
+  return out;
+}
+
+void ReplaceInAsset(Game& game, std::string_view file, std::string_view from, std::string_view to) {
+  const auto path = game.OwnAssets() / file;
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  std::string content = text.str();
+  const auto at = content.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << path << " has no " << from;
+    return;
+  }
+  content.replace(at, from.size(), to);
+  std::ofstream(path) << content;
+}
+
+namespace {
+
+void ExpectSameSize(const PngImage& a, const PngImage& b) {
+  EXPECT_TRUE(a.Width() == b.Width() && a.Height() == b.Height())
+      << "screenshots of " << a.Width() << " x " << a.Height() << " and " << b.Width() << " x " << b.Height();
+}
+
+}  // namespace
+
+int Differing(const PngImage& a, const PngImage& b, int step, int top) {
+  ExpectSameSize(a, b);
+  int n = 0;
+  for (int y = top; y < std::max(a.Height(), b.Height()); y += step)
+    for (int x = 0; x < std::max(a.Width(), b.Width()); x += step) n += !(a.At(x, y) == b.At(x, y));
+  return n;
+}
+
+std::string FirstDifference(const PngImage& a, const PngImage& b) {
+  for (int y = 0; y < std::max(a.Height(), b.Height()); ++y)
+    for (int x = 0; x < std::max(a.Width(), b.Width()); ++x)
+      if (const Rgba p = a.At(x, y), q = b.At(x, y); !(p == q)) {
+        std::ostringstream out;
+        out << "(" << x << ", " << y << "): " << p << " and " << q;
+        return out.str();
+      }
+  return "";
+}
+
+std::map<std::uint32_t, int> ColourCounts(const PngImage& shot, int step, int bits, std::optional<PixelBox> box) {
+  const PixelBox b = box.value_or(PixelBox{0, 0, shot.Width(), shot.Height()});
+  const int drop = 8 - std::clamp(bits, 1, 8);
+  std::map<std::uint32_t, int> out;
+  for (int y = b.y0; y < b.y1; y += step)
+    for (int x = b.x0; x < b.x1; x += step) {
+      const Rgba c = shot.At(x, y);
+      ++out[(std::uint32_t(c.r >> drop) << 16) | (std::uint32_t(c.g >> drop) << 8) | std::uint32_t(c.b >> drop)];
+    }
+  return out;
+}
+
+UkrainianLocale::UkrainianLocale() : _culture(engine::Culture::Current()) {
+  Set("LANGUAGE", "uk_UA");
+  Set("LANG", "uk_UA.UTF-8");
+  Set("LC_ALL", nullptr);
+  Set("LC_MESSAGES", nullptr);
+  engine::Culture::SetCurrent(engine::Culture::Ukrainian());
+}
+
+UkrainianLocale::~UkrainianLocale() {
+  for (auto it = _old.rbegin(); it != _old.rend(); ++it)
+    if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
+    else ::unsetenv(it->first.c_str());
+  engine::Culture::SetCurrent(_culture);
+}
+
+void UkrainianLocale::Set(const char* name, const char* value) {
+  const char* old = ::getenv(name);
+  _old.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  if (value) ::setenv(name, value, 1);
+  else ::unsetenv(name);
 }
 
 }  // namespace e2e

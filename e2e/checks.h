@@ -9,13 +9,23 @@
 //   e2e::Strings((*r.Level("Level1"))["inventoryItemIds"]);
 //   e2e::WorldState(*r.Level("Level1"));    // {{"door_1", 1}, ...}
 //   e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
+//   e2e::TapAt(10, kLevel1);                 // a tap on a point kept as a pair
+//   e2e::BuildList();                        // {"Boot", "HomeScene", ...}
+//   e2e::ReplaceInAsset(game, "Scenes/Level1.json", from, to);
+//   e2e::Differing(a.Shot(), b.Shot(), 4);   // pixels (one in 4 x 4) that differ
+//   e2e::ColourCounts(r.Shot(), 2).size();   // how many colours the picture has
+//   e2e::UkrainianLocale locale;             // the game's (and the test's) numbers as in Ukraine
+#include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "engine/platform/culture.h"
 
 namespace e2e {
 
@@ -26,6 +36,8 @@ std::vector<std::string> ErrorsAndWarnings(const Result& r);
 std::vector<std::string> UnexpectedLines(const Result& r);
 // Fails the test on any unexpected line, printing the run's output.
 void ExpectCleanLog(const Result& r);
+// A run that went as asked: exit 0, not killed at its time limit, and a clean log.
+void ExpectCleanExit(const Result& r);
 
 // The analytics lines of a run as "name | k=v, ..." strings, so a difference reads as text.
 std::vector<std::string> AnalyticsLines(const Result& r);
@@ -41,5 +53,46 @@ std::map<std::string, int> WorldState(const engine::Json& level);
 
 // An --input script file, line by line as written (comments and all).
 std::vector<Step> ReadScript(const std::string& path);
+// A point of the screen, as tests keep their buttons and lamps.
+using Point = std::pair<float, float>;
+Step TapAt(long long frame, Point p);
+
+// The scenes of the source tree's build list (assets/Scenes/scenes.json); empty when the
+// file does not read as one.
+std::vector<std::string> BuildList();
+// Replaces the first `from` by `to` in a file of the game's own assets (Game::OwnAssets());
+// fails the test when the file has no `from`.
+void ReplaceInAsset(Game& game, std::string_view file, std::string_view from, std::string_view to);
+
+// ---------------------------------------------------------------- screenshots
+
+// Pixels that differ between two screenshots, sampling one in every `step` x `step` from row
+// `top` down. Pictures of different sizes fail the test (the part outside one counts as
+// differing).
+int Differing(const engine::testing::PngImage& a, const engine::testing::PngImage& b, int step = 1, int top = 0);
+// Where they first differ and how, "(x, y): rgba(...) and rgba(...)"; "" when they do not.
+std::string FirstDifference(const engine::testing::PngImage& a, const engine::testing::PngImage& b);
+// How many samples (one pixel in every `step` x `step` of the box, the whole picture when none
+// is given) have each colour, by its top `bits` bits of red, green and blue.
+std::map<std::uint32_t, int> ColourCounts(const engine::testing::PngImage& shot, int step, int bits = 8,
+                                          std::optional<engine::testing::PixelBox> box = std::nullopt);
+
+// ---------------------------------------------------------------- the locale
+
+// While it lives, the test's environment (which the game inherits) prefers Ukrainian
+// (LANGUAGE, LANG; LC_ALL and LC_MESSAGES unset), and the test's own numbers are formatted in
+// the Ukrainian culture; all as it was again after.
+class UkrainianLocale {
+ public:
+  UkrainianLocale();
+  ~UkrainianLocale();
+  UkrainianLocale(const UkrainianLocale&) = delete;
+  UkrainianLocale& operator=(const UkrainianLocale&) = delete;
+
+ private:
+  void Set(const char* name, const char* value);
+  std::vector<std::pair<std::string, std::optional<std::string>>> _old;
+  engine::Culture _culture;
+};
 
 }  // namespace e2e

@@ -1,12 +1,25 @@
-// The kit's checks on a run's log, on runs made up here: which lines a clean run may have.
+// The kit's checks on a run's log, on runs made up here: which lines a clean run may have;
+// and its helpers on screenshots, asset files and the locale, on small cases made here.
 #include "e2e/checks.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/platform/testing/temp_dir.h"
 
 namespace e2e {
 namespace {
 
 using engine::LogLevel;
+using engine::testing::PngImage;
+using engine::testing::Rgba;
 
 Result Logged(std::vector<LogLine> log) {
   Result r;
@@ -57,6 +70,101 @@ TEST(E2eChecks, AWorldStatePairsItsIdsWithTheirValues) {
   EXPECT_EQ(WorldState(level), (std::map<std::string, int>{{"bridge_1", 0}, {"door_1", 1}}));
   EXPECT_TRUE(WorldState(engine::Json::parse(R"({"worldStateIds": [], "worldStateValues": []})")).empty());
   EXPECT_EQ(Strings(level["inventoryItemIds"]), (std::vector<std::string>{"key", "rope"}));
+}
+
+// A picture of w x h written as a PNG and read back as tests read screenshots.
+PngImage Picture(int w, int h, const std::function<Rgba(int, int)>& colour) {
+  engine::testing::TempDir dir;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba c = colour(x, y);
+      auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  EXPECT_EQ(IMG_SavePNG(s, (dir / "p.png").c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  std::string error;
+  auto png = PngImage::Load(dir / "p.png", &error);
+  EXPECT_TRUE(png) << error;
+  return png.value_or(PngImage{});
+}
+
+constexpr Rgba kGrey{100, 100, 100, 255};
+
+TEST(E2eChecks, ScreenshotsDifferWhereASampledPixelDoes) {
+  const auto grey = Picture(6, 4, [](int, int) { return kGrey; });
+  // One pixel off, at (3, 2), and by one step of blue only.
+  const auto speck = Picture(6, 4, [](int x, int y) { return x == 3 && y == 2 ? Rgba{100, 100, 101, 255} : kGrey; });
+  EXPECT_EQ(Differing(grey, grey), 0);
+  EXPECT_EQ(FirstDifference(grey, grey), "");
+  EXPECT_EQ(Differing(grey, speck), 1);
+  EXPECT_EQ(FirstDifference(grey, speck), "(3, 2): rgba(100, 100, 100, 255) and rgba(100, 100, 101, 255)");
+  struct Case {
+    int step, top, differing;
+  };
+  for (const Case c : {Case{2, 0, 0}, Case{3, 2, 1}, Case{1, 3, 0}, Case{1, 2, 1}}) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << ", from row " << c.top);
+    EXPECT_EQ(Differing(grey, speck, c.step, c.top), c.differing);
+  }
+  // Another size fails the test; the part only one of them has counts as differing.
+  const auto wider = Picture(8, 4, [](int, int) { return kGrey; });
+  int differing = 0;
+  EXPECT_NONFATAL_FAILURE(differing = Differing(grey, wider), "screenshots of 6 x 4 and 8 x 4");
+  EXPECT_EQ(differing, 2 * 4);
+}
+
+TEST(E2eChecks, ColoursAreCountedOverTheSamplesOfABoxAtTheBitsAsked) {
+  // Left half grey, right half two near reds in alternate columns, one green pixel at (5, 0).
+  const auto shot = Picture(6, 2, [](int x, int y) {
+    if (x == 5 && y == 0) return Rgba{0, 200, 0, 255};
+    if (x < 3) return kGrey;
+    return x % 2 ? Rgba{200, 10, 10, 255} : Rgba{201, 12, 9, 255};
+  });
+  EXPECT_EQ(ColourCounts(shot, 1).size(), 4u);
+  EXPECT_EQ(ColourCounts(shot, 1, 4).size(), 3u) << "the two reds share their top four bits";
+  EXPECT_EQ(ColourCounts(shot, 2).size(), 2u) << "columns 0, 2, 4: grey and one red";
+  const auto right = ColourCounts(shot, 1, 4, engine::testing::PixelBox{3, 0, 6, 2});
+  ASSERT_EQ(right.size(), 2u);
+  int samples = 0;
+  for (const auto& [colour, n] : right) samples += n;
+  EXPECT_EQ(samples, 6);
+  EXPECT_EQ(right.begin()->second, 1) << "the green, the lowest key";
+}
+
+TEST(E2eChecks, AnAssetIsChangedInTheGamesOwnCopyOnly) {
+  Game game;
+  const std::string from = R"("scenes")";
+  ReplaceInAsset(game, "Scenes/scenes.json", from, R"("scenes_renamed")");
+  std::stringstream copy;
+  copy << std::ifstream(game.OwnAssets() / "Scenes" / "scenes.json").rdbuf();
+  EXPECT_NE(copy.str().find(R"("scenes_renamed")"), std::string::npos) << copy.str();
+  EXPECT_FALSE(BuildList().empty()) << "the source tree's list is untouched";
+  EXPECT_NONFATAL_FAILURE(ReplaceInAsset(game, "Scenes/scenes.json", "no such text", "x"), "no such text");
+  EXPECT_NONFATAL_FAILURE(ReplaceInAsset(game, "Scenes/NoSuchFile.json", from, "x"), "NoSuchFile.json");
+}
+
+TEST(E2eChecks, TheUkrainianLocaleLastsAsLongAsItsObject) {
+  ::setenv("LANGUAGE", "en_GB", 1);
+  ::setenv("LC_ALL", "C", 1);
+  ::unsetenv("LC_MESSAGES");
+  const char* lang = ::getenv("LANG");
+  const std::string langBefore = lang ? lang : "<unset>";
+  {
+    UkrainianLocale locale;
+    EXPECT_STREQ(::getenv("LANGUAGE"), "uk_UA");
+    EXPECT_STREQ(::getenv("LANG"), "uk_UA.UTF-8");
+    EXPECT_EQ(::getenv("LC_ALL"), nullptr);
+    EXPECT_EQ(::getenv("LC_MESSAGES"), nullptr);
+    EXPECT_EQ(engine::Culture::Current().decimalSeparator, ",");
+  }
+  EXPECT_STREQ(::getenv("LANGUAGE"), "en_GB");
+  EXPECT_STREQ(::getenv("LC_ALL"), "C");
+  EXPECT_EQ(::getenv("LC_MESSAGES"), nullptr);
+  lang = ::getenv("LANG");
+  EXPECT_EQ(lang ? lang : "<unset>", langBefore);
+  EXPECT_EQ(engine::Culture::Current().decimalSeparator, ".");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 #include "engine/serial/json_record.h"
 
@@ -35,11 +35,7 @@ const char* kSave =
 const char* kPrefs = R"({"game_difficulty": 0})";
 
 std::vector<e2e::Step> Road() {
-  std::ifstream in(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/level1_road.input");
-  std::vector<e2e::Step> steps;
-  std::string line;
-  while (std::getline(in, line)) steps.push_back(e2e::RawLine(line));
-  return steps;
+  return e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/game/items/e2e/level1_road.input");
 }
 
 e2e::Launch RoadLaunch() {

@@ -6,17 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 #include "e2e/virtual_screen.h"
 
 namespace {
 
-using engine::LogLevel;
+using e2e::ErrorsAndWarnings;
 
 // The screen is larger than the window, so that its far corner is off the window wherever
 // the server (it has no window manager) puts it: a pointer there hovers over nothing.
 constexpr int kScreenWidth = 1600, kScreenHeight = 900;
-constexpr std::pair<float, float> kLevel1{208, 360};  // «Рівень 1» on the home screen
+constexpr e2e::Point kLevel1{208, 360};  // «Рівень 1» on the home screen
 
 const std::vector<std::string> kSize = {"--size", "1280x720"};
 
@@ -32,12 +33,6 @@ e2e::Launch Windowed(const e2e::VirtualScreen& screen, e2e::Launch launch) {
   launch.env.emplace_back("ALSOFT_DRIVERS", "null");
   launch.env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
   return launch;
-}
-
-std::vector<std::string> ErrorsAndWarnings(const e2e::Result& r) {
-  auto out = r.Lines(LogLevel::Error);
-  for (auto& w : r.Lines(LogLevel::Warning)) out.push_back(w);
-  return out;
 }
 
 class Window : public ::testing::Test {
@@ -65,19 +60,7 @@ TEST_F(Window, DrawsTheSamePictureAsTheHeadlessRun) {
   ASSERT_EQ(a.Height(), 720);
   ASSERT_EQ(b.Width(), a.Width());
   ASSERT_EQ(b.Height(), a.Height());
-  int differing = 0;
-  std::string first;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      if (p == q) continue;
-      if (differing++ == 0)
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): headless " +
-                std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) +
-                "," + std::to_string(p.a) + ", windowed " + std::to_string(q.r) + "," +
-                std::to_string(q.g) + "," + std::to_string(q.b) + "," + std::to_string(q.a);
-    }
-  EXPECT_EQ(differing, 0) << "first at " << first;
+  EXPECT_EQ(e2e::Differing(a, b), 0) << "first at " << e2e::FirstDifference(a, b);
 }
 
 TEST_F(Window, ATapOnLevel1OpensIt) {
@@ -85,7 +68,7 @@ TEST_F(Window, ATapOnLevel1OpensIt) {
   auto r = game.Run(Windowed(
       screen, {.args = kSize,
                .frames = 40,
-               .input = {{e2e::Tap(10, kLevel1.first, kLevel1.second)}}}));
+               .input = {{e2e::TapAt(10, kLevel1)}}}));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(ErrorsAndWarnings(r).empty()) << r.output;
   const auto clicks = r.Analytics("home_level_click");

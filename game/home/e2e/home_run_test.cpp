@@ -3,11 +3,7 @@
 // the replay prompt's two answers, the difficulty, and erasing all progress.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,23 +18,21 @@ using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
 using e2e::ErrorsAndWarnings;
+using e2e::Point;
+using e2e::TapAt;
 
 // Where the home screen puts things on a 1280 × 720 screen (the canvas's own size).
-constexpr std::pair<float, float> kLevel1{208, 360};        // "Рівень 1", the first button
-constexpr std::pair<float, float> kGear{1216, 64};          // the settings button, top right
-constexpr std::pair<float, float> kHard{886, 260};          // "Складний" in the settings
-constexpr std::pair<float, float> kResetProgress{640, 456};  // "Скинути прогрес"
-constexpr std::pair<float, float> kWipeYes{480, 458};       // "Так, стерти"
-constexpr std::pair<float, float> kReplayYes{490, 444};     // the replay prompt's "Так"
-constexpr std::pair<float, float> kReplayNo{790, 444};      // and its "Ні"
-constexpr std::pair<float, float> kHudHome{1216, 64};       // Level1's home button, top right
+constexpr Point kLevel1{208, 360};        // "Рівень 1", the first button
+constexpr Point kGear{1216, 64};          // the settings button, top right
+constexpr Point kHard{886, 260};          // "Складний" in the settings
+constexpr Point kResetProgress{640, 456};  // "Скинути прогрес"
+constexpr Point kWipeYes{480, 458};       // "Так, стерти"
+constexpr Point kReplayYes{490, 444};     // the replay prompt's "Так"
+constexpr Point kReplayNo{790, 444};      // and its "Ні"
+constexpr Point kHudHome{1216, 64};       // Level1's home button, top right
 constexpr PixelBox kSlot1{826, 354, 874, 402};              // the book's first slot
 
 const std::vector<std::string> kSize = {"--size", "1280x720"};
-
-e2e::Step TapAt(long long frame, std::pair<float, float> p) {
-  return e2e::Tap(frame, p.first, p.second);
-}
 
 // Level1 won, its crystal not yet shown on the home screen.
 constexpr const char* kWonSave = R"({"levels": [{"sceneName": "Level1", "crystalCollected": true,
@@ -59,14 +53,7 @@ TEST(HomeRun, BootReachesTheRealHomeScreenCleanly) {
   ASSERT_EQ(r.Analytics("scene_open").size(), 2u) << r.output;
   EXPECT_EQ(r.Analytics("scene_open")[1], (Fields{{"scene", "HomeScene"}, {"entry_point", "unknown"}}));
   // A drawn screen, not a flat fill.
-  std::set<std::tuple<int, int, int>> colours;
-  const auto& shot = r.Shot();
-  for (int y = 0; y < shot.Height(); y += 3)
-    for (int x = 0; x < shot.Width(); x += 3) {
-      Rgba c = shot.At(x, y);
-      colours.insert({c.r, c.g, c.b});
-    }
-  EXPECT_GT(colours.size(), 300u);
+  EXPECT_GT(e2e::ColourCounts(r.Shot(), 3).size(), 300u);
 }
 
 TEST(HomeRun, TheDeveloperMenuAndLevel1OpenCleanly) {
@@ -192,17 +179,8 @@ TEST(HomeRun, ErasingAllProgressKeepsThePreferencesAndOpensHomeAgain) {
 
 TEST(HomeRun, AWrongPictureInTheHomeSceneIsNamedAndTheRestIsBuilt) {
   e2e::Game game;
-  const auto file = game.OwnAssets() / "Scenes" / "HomeScene.json";
-  std::string text;
-  {
-    std::ifstream in(file);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const std::string from = "\"Sprites/Home/crystal_socket\"";
-  const auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, from.size(), "\"Sprites/Home/socket_missing\"");
-  std::ofstream(file) << text;
+  e2e::ReplaceInAsset(game, "Scenes/HomeScene.json", R"("Sprites/Home/crystal_socket")",
+                      R"("Sprites/Home/socket_missing")");
   game.WriteData("save.json", kWonSave);
   auto r = game.Run({.args = kSize, .frames = 60, .screenshot = true});
   ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,12 +128,12 @@ TEST(Level1Road, TheLampsQuizTheRewardTheKeyAndTheDoorThenARestartFindsItAllAsSa
 }
 
 TEST(Level1Road, EveryBuildListSceneOpensCleanly) {
-  std::ifstream list(std::string(NMT_SOURCE_DIR) + "/assets/Scenes/scenes.json");
-  const auto scenes = Json::parse(list);
-  for (const auto& scene : scenes["scenes"]) {
-    SCOPED_TRACE(scene.get<std::string>());
+  const auto scenes = e2e::BuildList();
+  ASSERT_FALSE(scenes.empty()) << "assets/Scenes/scenes.json lists no scene";
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene);
     e2e::Game game;
-    auto r = game.Run({.args = {"--scene", scene.get<std::string>()}, .frames = 30});
+    auto r = game.Run({.args = {"--scene", scene}, .frames = 30});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectCleanLog(r);
   }

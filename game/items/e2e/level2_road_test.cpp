@@ -5,10 +5,8 @@
 // and a restart finds the bridge as built.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,13 +64,7 @@ TEST(Level2Road, OpensCleanOnAFreshFolderAndStaysCleanFor600Frames) {
     EXPECT_EQ(r.Analytics("scene_open"),
               (std::vector<e2e::Fields>{{{"scene", "Level2"}, {"entry_point", "unknown"}}}));
     // A real picture: the sky, the banks, the characters and the HUD, not a flat fill.
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < r.Shot().Height(); y += 4)
-      for (int x = 0; x < r.Shot().Width(); x += 4) {
-        const Rgba c = r.Shot().At(x, y);
-        colours.insert((std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
-      }
-    EXPECT_GT(colours.size(), 200u);
+    EXPECT_GT(e2e::ColourCounts(r.Shot(), 4).size(), 200u);
     EXPECT_GT(Shirt(r, {250, 430, 330, 540}), 200) << "the player stands at the start";
   }
 }

@@ -5,16 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 #include "engine/assets/assets.h"
-#include "engine/platform/culture.h"
 #include "game/core/game_difficulty_settings.h"
 #include "game/nmt_test/core/question_kinds.h"
 #include "game/nmt_test/core/time_budget.h"
@@ -26,7 +23,10 @@ using engine::LogLevel;
 using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
-using P = std::pair<float, float>;
+using e2e::ExpectCleanLog;
+using e2e::Field;
+using e2e::TapAt;
+using P = e2e::Point;
 namespace Core = NmtTest::Core;
 
 // Where things are on a 1280 x 720 screen: the lamp in the world at the start, and the
@@ -45,8 +45,6 @@ constexpr P kReviewBack{640, 665};
 // The grid's cell of a row (1..4) and a column (0 for А .. 4 for Д).
 P Cell(int row, int col) { return {560.0f + 130.0f * col, 330.0f + 80.0f * (row - 1)}; }
 
-e2e::Step TapAt(long long frame, P p) { return e2e::Tap(frame, p.first, p.second); }
-
 // Frames of the first test: answered and finished, the review opened and left, accepted.
 constexpr int kAfterReview = 106;  // the review is open
 constexpr int kAccepted = 120;     // the lamp has its score
@@ -62,20 +60,9 @@ std::vector<e2e::Step> FirstTest() {
           TapAt(116, kToMap)};
 }
 
-std::string Field(const Fields& fields, const std::string& key) {
-  for (const auto& [k, v] : fields)
-    if (k == key) return v;
-  return "<none>";
-}
-
 class Level1NmtRun : public ::testing::Test {
  protected:
-  // Numbers in the lines are the Ukrainian culture's whatever the machine's locale.
   void SetUp() override {
-    ::setenv("LANGUAGE", "uk_UA", 1);
-    ::setenv("LANG", "uk_UA.UTF-8", 1);
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
     engine::Assets::SetRoot(NMT_SOURCE_DIR "/assets");
     quiz = NmtTest::IO::ResourcesQuizLoader("Quizzes").Load("nmt_demo");
   }
@@ -109,6 +96,8 @@ class Level1NmtRun : public ::testing::Test {
     return longest;
   }
 
+  // Numbers in the lines are the Ukrainian culture's whatever the machine's locale.
+  e2e::UkrainianLocale locale;
   std::shared_ptr<Core::QuizDefinition> quiz;
 };
 
@@ -154,8 +143,7 @@ TEST_F(Level1NmtRun, APupilAnswersInAnyOrderFinishesReviewsAndTheLampGetsTheScor
   e2e::Game game;
   auto r = game.Run(Level1(FirstTest(), kAccepted + 10));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Warning).empty()) << r.output;
+  ExpectCleanLog(r);
 
   ASSERT_EQ(r.Analytics("lamp_open").size(), 1u) << r.output;
   EXPECT_EQ(Field(r.Analytics("lamp_open")[0], "lamp_id"), "3");
@@ -230,16 +218,9 @@ TEST_F(Level1NmtRun, TheScreensOfTheTestAreRealPictures) {
     ASSERT_TRUE(r.screenshot) << r.screenshotError;
     shots.push_back(*r.screenshot);
   }
-  auto differing = [](const engine::testing::PngImage& a, const engine::testing::PngImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.Height(); y += 4)
-      for (int x = 0; x < a.Width(); x += 4)
-        if (a.At(x, y) != b.At(x, y)) ++n;
-    return n;
-  };
-  EXPECT_GT(differing(shots[0], shots[1]), 5000);
-  EXPECT_GT(differing(shots[1], shots[2]), 5000);
-  EXPECT_GT(differing(shots[0], shots[2]), 5000);
+  EXPECT_GT(e2e::Differing(shots[0], shots[1], 4), 5000);
+  EXPECT_GT(e2e::Differing(shots[1], shots[2], 4), 5000);
+  EXPECT_GT(e2e::Differing(shots[0], shots[2], 4), 5000);
 
   // The question screen: light panel, dark text of the question.
   EXPECT_GT(shots[0].Count({40, 100, 1240, 180}, [](Rgba c) { return c.r < 80 && c.g < 80; }), 1000);
@@ -248,13 +229,7 @@ TEST_F(Level1NmtRun, TheScreensOfTheTestAreRealPictures) {
   EXPECT_GT(shots[1].Count({190, 545, 470, 615}, [](Rgba c) { return c.r > 200 && c.b < 80; }), 5000);
   // The review's list: white rows with red and green text on the list's grey.
   const PixelBox list{60, 60, 1220, 600};
-  std::set<std::uint32_t> colours;
-  for (int y = list.y0; y < list.y1; y += 3)
-    for (int x = list.x0; x < list.x1; x += 3) {
-      Rgba c = shots[2].At(x, y);
-      colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-    }
-  EXPECT_GT(colours.size(), 20u);
+  EXPECT_GT(e2e::ColourCounts(shots[2], 3, 4, list).size(), 20u);
   EXPECT_GT(shots[2].Count(list, [](Rgba c) { return c.r > 150 && c.g < 90 && c.b < 80; }), 300) << "no red answers";
   EXPECT_GT(shots[2].Count(list, [](Rgba c) { return c.g > 100 && c.r < 60 && c.b < 90; }), 300) << "no green answers";
 }

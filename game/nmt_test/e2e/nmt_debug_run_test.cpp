@@ -1,16 +1,14 @@
 // The NMT debug scripts on the real executable: the shipped NmtDebug scene, and a scene and
 // quiz file of the test's own in a copied assets folder, with the Ukrainian locale pinned.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 #include "engine/assets/assets.h"
-#include "engine/platform/culture.h"
 #include "game/nmt_test/core/question_picker.h"
 #include "game/nmt_test/core/score_converter.h"
 #include "game/nmt_test/core/time_budget.h"
@@ -20,34 +18,9 @@ namespace {
 
 using engine::LogLevel;
 
-// The game reads its number format from the locale; these runs pin it, and the figures they
-// expect are computed here in the same culture.
-class PinnedLocale {
- public:
-  PinnedLocale() {
-    Keep("LANG", "uk_UA.UTF-8");
-    Keep("LANGUAGE", nullptr);
-    Keep("LC_ALL", nullptr);
-    engine::Culture::SetCurrent(engine::Culture::Ukrainian());
-  }
-  ~PinnedLocale() {
-    for (auto& [name, old] : _old)
-      if (old) ::setenv(name.c_str(), old->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    engine::Culture::SetCurrent(engine::Culture::Invariant());
-  }
-
- private:
-  void Keep(const char* name, const char* value) {
-    const char* old = ::getenv(name);
-    _old.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> _old;
-};
-
-// The time budget line the debug script should write for a file under an assets folder.
+// The time budget line the debug script should write for a file under an assets folder. The
+// game reads its number format from the locale: the runs pin it (e2e::UkrainianLocale), and
+// this line is formatted here in the same culture.
 std::string TimeBudgetLine(const std::filesystem::path& assets, const std::string& name,
                            NmtTest::Core::QuizPlanConfig plan, int seed) {
   const auto oldRoot = engine::Assets::Root();
@@ -61,20 +34,13 @@ std::string TimeBudgetLine(const std::filesystem::path& assets, const std::strin
   return "[NMT] TimeBudget for " + name + ": " + budget.ToString();
 }
 
-std::vector<std::string> NotInfo(const e2e::Result& r) {
-  auto out = r.Lines(LogLevel::Error);
-  auto warnings = r.Lines(LogLevel::Warning);
-  out.insert(out.end(), warnings.begin(), warnings.end());
-  return out;
-}
-
 TEST(NmtDebugRun, TheDebugSceneWritesTheGradeAndTimeLinesAndShowsTheQuestionScreen) {
-  PinnedLocale locale;
+  e2e::UkrainianLocale locale;
   e2e::Game game;
   e2e::Result r = game.Run({.args = {"--scene", "NmtDebug", "--size", "1280x720"},
                             .frames = 5, .screenshot = true, .seed = 12345});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(NotInfo(r), std::vector<std::string>{}) << r.output;
+  e2e::ExpectCleanLog(r);
   // Against the shipped Cyrillic keys only the matrix's first two rows score.
   EXPECT_EQ(r.Lines(LogLevel::Info, "[NMT] Grade raw:"),
             std::vector<std::string>{"[NMT] Grade raw: 2 | scaled45=10 | 200-scale=122"});
@@ -90,7 +56,7 @@ TEST(NmtDebugRun, TheDebugSceneWritesTheGradeAndTimeLinesAndShowsTheQuestionScre
 }
 
 TEST(NmtDebugRun, ASceneAndQuizOfItsOwnGetTheirFigures) {
-  PinnedLocale locale;
+  e2e::UkrainianLocale locale;
   e2e::Game game;
   const auto assets = game.OwnAssets();
   // Singles s1 (right "A": the script's pick) and s2 (right "Б"), a matrix right at 1->B,

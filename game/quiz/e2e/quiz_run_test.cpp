@@ -4,38 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
-using engine::LogLevel;
-using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
+using e2e::AnalyticsLines;
+using e2e::ExpectCleanLog;
+using e2e::Field;
+using e2e::Point;
 
 // Where the quiz screen puts things on a 1280 × 720 screen.
-constexpr std::pair<float, float> kLamp1{400, 400};
-constexpr std::pair<float, float> kFirstBankWord{110, 476};
-constexpr std::pair<float, float> kFirstSlot{180, 290};
-constexpr std::pair<float, float> kAnswer{1060, 650};
-constexpr std::pair<float, float> kReview{440, 575};
-constexpr std::pair<float, float> kDone{840, 575};
-constexpr std::pair<float, float> kCloseCross{1200, 60};
+constexpr Point kLamp1{400, 400};
+constexpr Point kFirstBankWord{110, 476};
+constexpr Point kFirstSlot{180, 290};
+constexpr Point kAnswer{1060, 650};
+constexpr Point kReview{440, 575};
+constexpr Point kDone{840, 575};
+constexpr Point kCloseCross{1200, 60};
 
 constexpr int kFirstQuestion = 20;  // the quiz opens on frame 5
 constexpr int kPerQuestion = 100;   // a drag, the answer, the 1.5 s pause and a little more
 constexpr int kAfterLast = kFirstQuestion + 8 * kPerQuestion;
 
 // On a screen of half the size (the canvas scales with it) every point halves.
-std::pair<float, float> At(std::pair<float, float> p, float scale) { return {p.first * scale, p.second * scale}; }
-e2e::Step TapAt(long long frame, std::pair<float, float> p, float scale = 1) {
-  return e2e::Tap(frame, p.first * scale, p.second * scale);
-}
+Point At(Point p, float scale) { return {p.first * scale, p.second * scale}; }
+e2e::Step TapAt(long long frame, Point p, float scale = 1) { return e2e::TapAt(frame, At(p, scale)); }
 
 // Lamp 1, then every question: the bank's first word onto the first slot, and "Відповідь".
 std::vector<e2e::Step> AnswerEveryQuestion(float scale = 1) {
@@ -46,25 +46,6 @@ std::vector<e2e::Step> AnswerEveryQuestion(float scale = 1) {
     steps.push_back(TapAt(f + 7, kAnswer, scale));
   }
   return steps;
-}
-
-std::string Field(const Fields& fields, const std::string& key) {
-  for (const auto& [k, v] : fields)
-    if (k == key) return v;
-  return "<none>";
-}
-
-std::vector<std::string> QuizLines(const e2e::Result& r) {
-  std::vector<std::string> out;
-  for (const auto& line : r.log)
-    if (line.text.rfind("[Analytics] ", 0) == 0) out.push_back(line.text);
-  return out;
-}
-
-void ExpectCleanLog(const e2e::Result& r) {
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
-  for (const std::string& w : r.Lines(LogLevel::Warning))
-    EXPECT_NE(w.find("sound"), std::string::npos) << "unexpected warning: " << w;
 }
 
 e2e::Launch Gallery(std::vector<e2e::Step> input, long long frames, bool shot = false,
@@ -86,9 +67,8 @@ TEST(LampQuizRun, TheGalleryIsInTheBuildAndRunsCleanToARealPicture) {
   const auto& shot = r.Shot();
   EXPECT_GT(shot.Count({0, 0, 1280, 720}, [](Rgba c) { return c.r > 200 && c.g < 160 && c.b < 80; }), 10000);
   EXPECT_GT(shot.Count({0, 0, 1280, 720}, [](Rgba c) { return c.r < 60 && c.g < 60; }), 2000);
-  std::ifstream list(std::string(NMT_SOURCE_DIR) + "/assets/Scenes/scenes.json");
-  const auto scenes = engine::Json::parse(list);
-  EXPECT_NE(std::find(scenes["scenes"].begin(), scenes["scenes"].end(), "QuizGallery"), scenes["scenes"].end());
+  const auto scenes = e2e::BuildList();
+  EXPECT_NE(std::find(scenes.begin(), scenes.end(), "QuizGallery"), scenes.end());
 }
 
 TEST(LampQuizRun, APlayerAnswersEveryQuestionAndTheLampHearsTheScore) {
@@ -124,7 +104,7 @@ TEST(LampQuizRun, APlayerAnswersEveryQuestionAndTheLampHearsTheScore) {
 
     // The same script and seed play the same run.
     auto again = game.Run(launch);
-    EXPECT_EQ(QuizLines(again), QuizLines(r));
+    EXPECT_EQ(AnalyticsLines(again), AnalyticsLines(r));
   }
 }
 

@@ -3,26 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
 using engine::LogLevel;
 using engine::testing::PngImage;
-
-// Pixels (one in every 4 x 4) whose colour differs between two screenshots of one size,
-// from row `top` down.
-int Differing(const PngImage& a, const PngImage& b, int top = 0) {
-  int n = 0;
-  for (int y = top; y < a.Height(); y += 4)
-    for (int x = 0; x < a.Width(); x += 4) n += !(a.At(x, y) == b.At(x, y));
-  return n;
-}
+using e2e::Differing;  // pixels of one in every 4 x 4 here
+using e2e::ExpectCleanExit;
 
 e2e::Launch Level(long long frames, std::vector<e2e::Step> input = {}) {
   e2e::Launch l;
@@ -31,12 +23,6 @@ e2e::Launch Level(long long frames, std::vector<e2e::Step> input = {}) {
   if (!input.empty()) l.input = std::move(input);
   l.screenshot = true;
   return l;
-}
-
-void ExpectClean(const e2e::Result& r) {
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Warning).empty()) << r.output;
 }
 
 // The arrow key held from frame 5: the player walks right, past the flower bed, falls into
@@ -49,22 +35,22 @@ constexpr float kToMapX = 640, kToMapY = 464;      // the popup's button
 TEST(Level1, OpensCleanAndTheWalkingPlayerAndItsCameraChangeThePicture) {
   e2e::Game game;
   const auto start = game.Run(Level(5));
-  ExpectClean(start);
+  ExpectCleanExit(start);
   EXPECT_EQ(start.Analytics("scene_open"),
             (std::vector<e2e::Fields>{{{"scene", "Level1"}, {"entry_point", "unknown"}}}));
   const auto still = game.Run(Level(155));
-  ExpectClean(still);
+  ExpectCleanExit(still);
   const auto walked = game.Run(Level(155, {e2e::Key(5, "Right")}));
-  ExpectClean(walked);
+  ExpectCleanExit(walked);
   ASSERT_EQ(walked.Shot().Width(), start.Shot().Width());
   const int pixels = (walked.Shot().Width() / 4) * (walked.Shot().Height() / 4);
-  EXPECT_GT(Differing(walked.Shot(), start.Shot()), pixels / 10);
+  EXPECT_GT(Differing(walked.Shot(), start.Shot(), 4), pixels / 10);
   // Clouds drift in every run; below them (the lower half: the ground, the trees, the people)
   // the walk and the camera that follows it change far more than standing still does.
   const int half = walked.Shot().Height() / 2;
-  EXPECT_GT(Differing(walked.Shot(), still.Shot(), half), pixels / 10);
-  EXPECT_GT(Differing(walked.Shot(), still.Shot(), half),
-            3 * Differing(still.Shot(), start.Shot(), half));
+  EXPECT_GT(Differing(walked.Shot(), still.Shot(), 4, half), pixels / 10);
+  EXPECT_GT(Differing(walked.Shot(), still.Shot(), 4, half),
+            3 * Differing(still.Shot(), start.Shot(), 4, half));
 }
 
 std::vector<e2e::Step> ToTheCrystal() {
@@ -75,7 +61,7 @@ std::vector<e2e::Step> ToTheCrystal() {
 TEST(Level1, TheRoadToTheCrystalEndsOnThePopupWithTheWinSaved) {
   e2e::Game game;
   const auto r = game.Run(Level(kOnThePlateau + 120, ToTheCrystal()));
-  ExpectClean(r);
+  ExpectCleanExit(r);
   const auto level = r.Level("Level1");
   ASSERT_TRUE(level) << r.output;
   EXPECT_EQ((*level)["crystalCollected"], true);
@@ -119,7 +105,7 @@ TEST(Level1, ATapOnOlenaShowsHerBubble) {
   e2e::Game game;
   // Olena stands just left of the middle at the start; her words appear above her.
   const auto r = game.Run(Level(40, {e2e::Tap(10, 576, 475)}));
-  ExpectClean(r);
+  ExpectCleanExit(r);
   const auto bubble = r.Shot().Average({380, 250, 420, 270});
   EXPECT_GT(bubble.r + bubble.g + bubble.b, 3 * 245) << bubble;
   const auto before = game.Run(Level(40));
@@ -127,26 +113,14 @@ TEST(Level1, ATapOnOlenaShowsHerBubble) {
   EXPECT_LT(sky.r + sky.g + sky.b, 3 * 240) << sky;
 }
 
-// Replaces `from` by `to` in a file of the game's own assets.
-void Patch(e2e::Game& game, const char* file, const std::string& from, const std::string& to) {
-  const auto path = game.OwnAssets() / file;
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  std::string content = text.str();
-  const auto at = content.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  content.replace(at, from.size(), to);
-  std::ofstream(path) << content;
-}
-
 TEST(Level1, WithoutTheBridgeAWalkIntoTheGapFallsAndComesBack) {
   e2e::Game game;
   // The same level with the bee's stop showing only the hint, never the bridge.
-  Patch(game, "Scenes/Level1.json", R"("enableOnStop": [{ "ref": "bridge" }, { "ref": "hint" }])",
+  e2e::ReplaceInAsset(game, "Scenes/Level1.json", R"("enableOnStop": [{ "ref": "bridge" }, { "ref": "hint" }])",
         R"("enableOnStop": [{ "ref": "hint" }])");
 
   const auto r = game.Run(Level(kOnThePlateau + 120, ToTheCrystal()));
-  ExpectClean(r);
+  ExpectCleanExit(r);
   // Still on the screen after many falls (each one puts the player back before the gap) ...
   EXPECT_GT(ShirtPixels(r.Shot()), 200);
   // ... and never across: the crystal was not where the tap landed.
@@ -156,9 +130,9 @@ TEST(Level1, WithoutTheBridgeAWalkIntoTheGapFallsAndComesBack) {
 
 TEST(Level1, AnAuthorsMistakesGiveTheirLinesAndTheLevelStillPlays) {
   e2e::Game game;
-  Patch(game, "Scenes/Level1.json", R"("bubblePrefab": "Templates/World/Bubble")",
+  e2e::ReplaceInAsset(game, "Scenes/Level1.json", R"("bubblePrefab": "Templates/World/Bubble")",
         R"("bubblePrefab": "Templates/World/NoSuchBubble")");
-  Patch(game, "Scenes/Level1.json", R"("type": "SimpleAnimBrain", "mode": "Idle")",
+  e2e::ReplaceInAsset(game, "Scenes/Level1.json", R"("type": "SimpleAnimBrain", "mode": "Idle")",
         R"("type": "SimpleAnimBrain", "mode": "Idle", "idleState": "Idle Blinkin")");
   const auto r = game.Run(Level(40, {e2e::Tap(10, 576, 475)}));  // Olena, with no bubble to show
   EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -178,13 +152,13 @@ TEST(Playground, OpensCleanAndTheArrowMovesItsCamera) {
   still.frames = 90;
   still.screenshot = true;
   const auto a = game.Run(still);
-  ExpectClean(a);
+  ExpectCleanExit(a);
   e2e::Launch moved = still;
   moved.input = std::vector<e2e::Step>{e2e::Key(5, "Right")};
   const auto b = game.Run(moved);
-  ExpectClean(b);
+  ExpectCleanExit(b);
   const int pixels = (a.Shot().Width() / 4) * (a.Shot().Height() / 4);
-  EXPECT_GT(Differing(a.Shot(), b.Shot()), pixels / 50);
+  EXPECT_GT(Differing(a.Shot(), b.Shot(), 4), pixels / 50);
 }
 
 }  // namespace
