@@ -1,144 +1,155 @@
-// The game's headless cold start to its first home frame (Boot, then HomeScene's first frame,
-// then the quit) against the bare SDL program of cold_start_floor.c that opens the dummy video
-// driver and exits; both are child processes, timed from the spawn to the reaping. Each
-// iteration runs both once, in a random order, so that a busy machine slows both alike. The
-// counters give each side's median wall-clock and processor time (user + system of the child)
-// and the ratios of the medians.
+// The game's headless cold start to its first home frame (`nmt-game --headless --frames 2`:
+// Boot, then HomeScene's first frame, then the quit) against the bare SDL program of
+// cold_start_floor.c that opens the dummy video driver and exits; both are child processes,
+// timed from the spawn to the reaping. Each iteration runs every side once, in a random order,
+// so that a busy machine slows all alike. The counters give each side's median wall-clock and
+// processor time (user + system of the child) over the 20 iterations and the ratios of the
+// medians; the goal is a wall ratio of at most 1.5.
 //
 // "first start": every game run gets a fresh, empty data folder. "over a save": the game finds
 // the save of an earlier run (the same folder each time), which it writes back at start.
+// "under X": both on a virtual X server of the benchmark's own (DISPLAY and XAUTHORITY set, as
+// in the windowed tests), each game run on a fresh folder; a third side there is the game in
+// its window (`--frames 2` without --headless, SDL's software renderer and OpenAL's null
+// driver as the windowed tests run it), against the same floor.
 // NMT_COLD_DATA_ROOT chooses the disk the data folders go on (default: the temporary folder);
 // on a real disk the saves that must reach it show.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/child_process.h"
+#include "e2e/virtual_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Times {
-  double wall = 0;  // ms
-  double cpu = 0;   // ms
-  bool ok = false;
+constexpr int kRounds = 20;
+
+// A side of the race: its name in the counters and one run of it (the round's number given).
+struct Side {
+  std::string name;
+  std::function<bench::ChildRun(int)> run;
 };
 
-// Runs `args` with its output thrown away; its wall-clock and processor time.
-Times Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  Times t;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return t;
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid) return t;
-  t.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-               .count();
-  const auto ms = [](const timeval& v) { return v.tv_sec * 1e3 + v.tv_usec / 1e3; };
-  t.cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
-  t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return t;
+fs::path DataRoot() {
+  const char* root = std::getenv("NMT_COLD_DATA_ROOT");
+  return fs::path(root ? root : fs::temp_directory_path().string()) /
+         ("nmt-bench-cold-" + std::to_string(::getpid()));
 }
 
-std::vector<std::string> Environment(bool forGame) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    // The game chooses its own drivers; the floor names the dummy one itself.
-    if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("NMT_ASSETS=", 0) == 0) continue;
-    env.push_back(entry);
-  }
+// The game chooses its own drivers; the floor names the dummy one itself.
+std::vector<std::string> Environment(bool forGame, const std::vector<std::string>& add = {}) {
+  auto env = bench::ChildEnvironment({"SDL_VIDEODRIVER", "NMT_ASSETS", "DISPLAY", "XAUTHORITY"},
+                                     add);
   if (forGame) env.push_back(std::string("NMT_ASSETS=") + NMT_ASSETS_DIR);
   return env;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
+// Three warm-up rounds (the page cache), then the timed ones, every side once a round in a
+// shuffled order. Counters: <side>_wall_ms and <side>_cpu_ms (medians), and for every side
+// but the floor, <side>_wall_ratio and <side>_cpu_ratio against it. The floor is sides[0].
+void Race(benchmark::State& state, std::vector<Side> sides) {
+  for (int i = -3; i < 0; ++i)
+    for (auto& side : sides) side.run(i);
+  std::mt19937 order(20261230);
+  std::map<std::string, std::vector<double>> wall, cpu;
+  int round = 0;
+  for (auto _ : state) {
+    std::vector<std::size_t> turn(sides.size());
+    for (std::size_t k = 0; k < turn.size(); ++k) turn[k] = k;
+    std::shuffle(turn.begin(), turn.end(), order);
+    for (const std::size_t k : turn) {
+      const bench::ChildRun r = sides[k].run(round);
+      if (!r.ok) {
+        state.SkipWithError((sides[k].name + " failed").c_str());
+        return;
+      }
+      wall[sides[k].name].push_back(r.wallMs);
+      cpu[sides[k].name].push_back(r.cpuMs);
+    }
+    ++round;
+  }
+  const std::string& floor = sides.front().name;
+  const double floorWall = bench::Median(wall[floor]), floorCpu = bench::Median(cpu[floor]);
+  for (const auto& side : sides) {
+    const double w = bench::Median(wall[side.name]), c = bench::Median(cpu[side.name]);
+    state.counters[side.name + "_wall_ms"] = w;
+    state.counters[side.name + "_cpu_ms"] = c;
+    if (side.name == floor) continue;
+    state.counters[side.name + "_wall_ratio"] = floorWall > 0 ? w / floorWall : 0;
+    state.counters[side.name + "_cpu_ratio"] = floorCpu > 0 ? c / floorCpu : 0;
+  }
 }
 
 void BM_ColdStartAgainstBareSdl(benchmark::State& state) {
   const bool overASave = state.range(0) != 0;
-  const char* root = std::getenv("NMT_COLD_DATA_ROOT");
-  const fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) /
-                          ("nmt-bench-cold-" + std::to_string(::getpid()));
+  const fs::path folder = DataRoot();
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const auto gameEnv = Environment(true);
-  const auto floorEnv = Environment(false);
-  const auto gameRun = [&](int i) {
-    const fs::path data = overASave ? folder / "kept" : folder / ("run-" + std::to_string(i));
-    return Run({NMT_GAME, "--headless", "--frames", "2", "--data-dir", data.string()}, gameEnv);
-  };
-  const auto floorRun = [&] { return Run({NMT_FLOOR}, floorEnv); };
-  // Warm the page cache (and make the save that "over a save" starts from).
-  for (int i = 0; i < 3; ++i) {
-    gameRun(-1 - i);
-    floorRun();
-  }
-  std::mt19937 order(20261230);
-  std::vector<double> gameWall, gameCpu, floorWall, floorCpu;
-  int i = 0;
-  for (auto _ : state) {
-    Times game, floor;
-    if (order() % 2 == 0) {
-      game = gameRun(i);
-      floor = floorRun();
-    } else {
-      floor = floorRun();
-      game = gameRun(i);
-    }
-    ++i;
-    if (!game.ok || !floor.ok) {
-      state.SkipWithError("a child failed");
-      break;
-    }
-    gameWall.push_back(game.wall);
-    gameCpu.push_back(game.cpu);
-    floorWall.push_back(floor.wall);
-    floorCpu.push_back(floor.cpu);
-  }
+  const auto gameEnv = Environment(true), floorEnv = Environment(false);
+  Race(state,
+       {{"floor", [&](int) { return bench::RunChild({NMT_FLOOR}, floorEnv); }},
+        {"game", [&](int i) {
+           // The warm-up's first run makes the save that "over a save" starts from.
+           const fs::path data =
+               overASave ? folder / "kept" : folder / ("run-" + std::to_string(i));
+           return bench::RunChild(
+               {NMT_GAME, "--headless", "--frames", "2", "--data-dir", data.string()}, gameEnv);
+         }}});
   std::error_code ec;
   fs::remove_all(folder, ec);
-  const double gw = Median(gameWall), fw = Median(floorWall);
-  const double gc = Median(gameCpu), fc = Median(floorCpu);
-  state.counters["game_wall_ms"] = gw;
-  state.counters["floor_wall_ms"] = fw;
-  state.counters["wall_ratio"] = fw > 0 ? gw / fw : 0;
-  state.counters["game_cpu_ms"] = gc;
-  state.counters["floor_cpu_ms"] = fc;
-  state.counters["cpu_ratio"] = fc > 0 ? gc / fc : 0;
 }
 BENCHMARK(BM_ColdStartAgainstBareSdl)
     ->ArgName("over_a_save")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(40)
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ColdStartUnderXServer(benchmark::State& state) {
+  e2e::VirtualScreen screen(1280, 720);
+  if (!screen.Started()) {
+    state.SkipWithError(screen.Error().c_str());
+    return;
+  }
+  std::vector<std::string> x;
+  for (const auto& [name, value] : screen.Env()) x.push_back(name + "=" + value);
+  std::vector<std::string> windowX = x;
+  windowX.insert(windowX.end(), {"SDL_RENDER_DRIVER=software", "ALSOFT_DRIVERS=null"});
+  const auto gameEnv = Environment(true, x), windowEnv = Environment(true, windowX);
+  const auto floorEnv = Environment(false, x);
+  const fs::path folder = DataRoot();
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto data = [&](const char* side, int i) {
+    return (folder / (side + std::string("-") + std::to_string(i))).string();
+  };
+  Race(state,
+       {{"floor", [&](int) { return bench::RunChild({NMT_FLOOR}, floorEnv); }},
+        {"game",
+         [&](int i) {
+           return bench::RunChild(
+               {NMT_GAME, "--headless", "--frames", "2", "--data-dir", data("game", i)}, gameEnv);
+         }},
+        {"window", [&](int i) {
+           return bench::RunChild({NMT_GAME, "--frames", "2", "--size", "1280x720",
+                                   "--data-dir", data("window", i)},
+                                  windowEnv);
+         }}});
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_ColdStartUnderXServer)
+    ->Iterations(kRounds)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

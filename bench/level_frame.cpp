@@ -1,12 +1,15 @@
 // Level1 as a pupil plays it: the player walking back and forth across the flower bed, the
 // apples, the bee and the gap, with every character, parallax layer and cloud running. One
 // whole frame of the runtime without drawing, the same with the software drawing at
-// 1280 × 720 (as a headless run with a screenshot draws it), and the scene's load. Run with
+// 1280 × 720 (as a headless run with a screenshot draws it), and the scene's load. Level2 the
+// same way without drawing: the player walking the near bank from Mykola to the river's edge
+// and back, with the water, the duck, the reeds and the fireflies running. Run with
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "bench/scene_run.h"
 #include "engine/assets/assets.h"
@@ -21,9 +24,18 @@ namespace {
 
 using namespace engine;
 
+// Where a level's walk turns: right of `right` it heads back left, left of `left` right again.
+struct Walk {
+  const char* scene;
+  float left;
+  float right;
+};
+constexpr Walk kLevel1{"Level1", -5, 33};
+constexpr Walk kLevel2{"Level2", -7, 12};  // the river starts at x 14
+
 struct Level {
-  explicit Level(bool draw) : run(draw) {
-    loaded = Runtime::Get().LoadSceneNow("Level1");
+  explicit Level(bool draw, Walk w = kLevel1) : run(draw), walk(w) {
+    loaded = Runtime::Get().LoadSceneNow(walk.scene);
     player = Runtime::Get().FindEntity("Player");
     for (int i = 0; i < 3; ++i) Frame();
   }
@@ -31,8 +43,8 @@ struct Level {
   void Frame() {
     if (player) {
       const float x = player->GetTransform().Position().x;
-      if (x > 33 && walkingRight) Turn(false);
-      if (x < -5 && !walkingRight) Turn(true);
+      if (x > walk.right && walkingRight) Turn(false);
+      if (x < walk.left && !walkingRight) Turn(true);
     }
     Runtime::Get().StepFrame(1.0f / 60.0f);
     Input::BeginFrame();
@@ -41,21 +53,26 @@ struct Level {
     Input::KeyUp(walkingRight ? "Right" : "Left");
     Input::KeyDown(right ? "Right" : "Left");
     walkingRight = right;
+    ++turns;
   }
   bench::SceneRun run;
+  Walk walk;
   bool loaded = false;
   bool walkingRight = true;
+  int turns = 0;
   Entity* player = nullptr;
 };
 
-void RunFrames(benchmark::State& state, bool draw) {
-  Level level(draw);
+void RunFrames(benchmark::State& state, bool draw, Walk walk = kLevel1) {
+  Level level(draw, walk);
   if (!level.loaded || !level.player) {
-    state.SkipWithError("Level1 did not load");
+    state.SkipWithError((std::string(walk.scene) + " did not load").c_str());
     return;
   }
   Input::KeyDown("Right");
   for (auto _ : state) level.Frame();
+  // How often the player turned: none would mean it stood still (or fell) the whole run.
+  state.counters["turns"] = level.turns;
 }
 
 void BM_Level1Frame(benchmark::State& state) { RunFrames(state, false); }
@@ -63,6 +80,9 @@ BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Level1FrameDrawn(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_Level1FrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_Level2Frame(benchmark::State& state) { RunFrames(state, false, kLevel2); }
+BENCHMARK(BM_Level2Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Level1Load(benchmark::State& state) {
   Level level(false);
