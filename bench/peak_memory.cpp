@@ -1,8 +1,8 @@
 // The peak resident size of the real executable playing a level: `nmt-game --headless --scene
 // LevelN --frames 600` on a fresh data folder, the player walking right for four seconds and
 // then back left, so that the camera shows most of the near part of the level. "drawn" draws
-// every one of the 600 frames on the 1280 × 720 software target, as a window would; "not
-// drawn" draws none. Each iteration is one run of the game as a child process; the counter
+// every one of the 600 frames on the 1280 × 720 software target, as a window would, and writes
+// the last as a screenshot; "not drawn" draws none. Each iteration is one run of the game as a child process; the counter
 // peak_MB is the largest peak of the runs (ru_maxrss from wait4, 1 MB = 1024 kB).
 #include <benchmark/benchmark.h>
 
@@ -41,8 +41,10 @@ void BM_PeakMemory(benchmark::State& state, const std::string& scene, bool drawn
                                   "--size", "1280x720", "--seed", "1", "--data-dir",
                                   data.string(), "--input", script.string()};
     if (drawn) {
-      // The screenshot keeps the offscreen target and every frame is drawn on it.
-      args.insert(args.end(), {"--screenshot", (folder / "last.png").string()});
+      // Every frame drawn on the offscreen target, and the last one kept and written as a
+      // picture: the most a headless run holds.
+      args.insert(args.end(),
+                  {"--draw-every-frame", "--screenshot", (folder / "last.png").string()});
     }
     const bench::ChildRun child = bench::RunChild(args, env);
     if (!child.ok) {
