@@ -40,12 +40,23 @@ constexpr long long kHomeFirst = 3064;     // HomeScene's first frames, before t
 constexpr long long kEnd = 3120;           // the crystal landed in the book
 constexpr long long kRopeLanded = 3360;    // Level2's lamp "0" paid the rope
 constexpr long long kPlanksLanded = 3470;  // and its NMT lamp "1" the planks
+constexpr long long kInRiver = 3815;       // fallen into the river, under the water
+constexpr long long kRespawned = 3920;     // back on the near bank's edge
+constexpr long long kKitMade = 3985;       // the planks onto the rope: the little bridge
+constexpr long long kBridgeBuilt = 4020;   // the kit on the broken posts: the deck is there
+constexpr long long kLevel2Done = 4460;    // Level2's crystal taken, the popup open
+constexpr long long kHomeAgain = 4470;     // HomeScene's first frames, crystal 1 in flight
+constexpr long long kBothInBook = 4540;    // crystal 1 landed beside crystal 0
+constexpr long long kPromptOpen = 4550;    // «Рівень 1» on the completed level: the prompt
+constexpr long long kPromptClosed = 4570;  // «Ні»: the prompt gone, nothing else changed
+constexpr long long kLevel1Again = 4612;   // «Так»: Level1 open afresh (the script quits at 4620)
 
 std::vector<e2e::Step> Road() {
   return e2e::ReadScript(std::string(NMT_SOURCE_DIR) + "/app/road/playthrough.input");
 }
 
-e2e::Launch Until(long long frames, bool shot = false) {
+// A run of the road cut at `frames`; without a cut it plays the script to its quit.
+e2e::Launch Until(std::optional<long long> frames, bool shot = false) {
   return {.args = {"--size", "1280x720"},
           .frames = frames,
           .input = Road(),
@@ -132,7 +143,8 @@ const std::vector<std::string> kLevel1Events = {
     "scene_open | scene=HomeScene, entry_point=unknown",
 };
 
-// Level2 from home, as far as its first lamp.
+// Level2 from home: its two lamps; the fall, the combine, the drop on the bridge, the crystal
+// and «На мапу» log nothing of their own.
 const std::vector<std::string> kLevel2Events = {
     "home_level_click | scene=HomeScene, target_level=2, target_scene=Level2, is_completed=False",
     "scene_open | scene=Level2, source_scene=HomeScene, entry_point=home_level_button, target_level=2",
@@ -156,22 +168,53 @@ const std::vector<std::string> kLevel2Events = {
     "lamp_result | scene=Level2, lamp_id=1, quiz_file=level2_nmt, quiz_type=Key, score=200, passed=True, "
     "ended_by_time=False",
     "lamp_reward_granted | scene=Level2, lamp_id=1, quiz_file=level2_nmt, quiz_type=Key, reward_item=planks",
+    "scene_open | scene=HomeScene, entry_point=unknown",
 };
+
+// Home with both levels won: «Рівень 1» twice, each time the prompt; «Ні» and «Так» log nothing,
+// Level1's tracker its scene_open, and the quit its scene_exit.
+const std::vector<std::string> kReplayEvents = {
+    "home_level_click | scene=HomeScene, target_level=1, target_scene=Level1, is_completed=True",
+    "home_level_replay_prompt_open | scene=HomeScene, target_level=1, target_scene=Level1",
+    "home_level_click | scene=HomeScene, target_level=1, target_scene=Level1, is_completed=True",
+    "home_level_replay_prompt_open | scene=HomeScene, target_level=1, target_scene=Level1",
+    "scene_open | scene=Level1, entry_point=unknown",
+    "scene_exit | scene=Level1, reason=app_quit",
+};
+
+// The save's records at the road's end: Level1 put back to its defaults by «Так», Level2 won.
+const Json kLevel1Reset = Json::parse(R"({
+  "sceneName": "Level1", "crystalCollected": false, "crystalId": -1, "rewardedLampIds": [],
+  "practiceLampIds": [], "practiceScores": [], "hasKeyScore": false, "keyScore": 0,
+  "inventoryItemIds": [], "collectedWorldObjectIds": [], "worldStateIds": [], "worldStateValues": []})");
+const Json kLevel2Won = Json::parse(R"({
+  "sceneName": "Level2", "crystalCollected": true, "crystalId": 1, "rewardedLampIds": [0, 1],
+  "practiceLampIds": ["0"], "practiceScores": [200], "hasKeyScore": true, "keyScore": 200,
+  "inventoryItemIds": [], "collectedWorldObjectIds": [], "worldStateIds": ["bridge_1"],
+  "worldStateValues": [1]})");
 
 // Pixels of the key halves' gold, in a box of the screen.
 int Gold(const e2e::Result& r, PixelBox box) {
   return r.Shot().Count(box, [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; });
 }
 
-TEST(Playthrough, FromHomeAtZeroEveryEventIsLoggedInOrderWithACleanLog) {
+TEST(Playthrough, TheWholeRoadLogsEveryEventInOrderWithACleanLogAndEndsWithLevel1ResetAndLevel2Won) {
   e2e::Game game;
-  const auto r = game.Run(Until(kPlanksLanded));
+  const auto r = game.Run(Until(std::nullopt));
   ExpectCleanRun(r);
   EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
   auto expected = kLevel1Events;
   expected.insert(expected.end(), kLevel2Events.begin(), kLevel2Events.end());
-  expected.push_back("scene_exit | scene=Level2, reason=app_quit");  // the run's end
+  expected.insert(expected.end(), kReplayEvents.begin(), kReplayEvents.end());
   EXPECT_EQ(AnalyticsLines(r), expected);
+
+  ASSERT_TRUE(r.save) << r.output;
+  ASSERT_TRUE(r.Level("Level1"));
+  ASSERT_TRUE(r.Level("Level2"));
+  EXPECT_EQ(*r.Level("Level1"), kLevel1Reset);
+  EXPECT_EQ(*r.Level("Level2"), kLevel2Won);
+  EXPECT_EQ((*r.save)["lastCompletedScene"], "");
+  EXPECT_EQ((*r.save)["lastCompletedCrystalId"], -1);
   ASSERT_TRUE(game.ReadData("prefs.json"));
   EXPECT_EQ(Json::parse(*game.ReadData("prefs.json"))["game_difficulty"], 0);
 }
@@ -225,7 +268,7 @@ TEST(Playthrough, Level1SavesAtEachCheckpoint) {
   }
 }
 
-TEST(Playthrough, Level1sCrystalIsHandedToTheHomeScreenOnceAndLevel2KeepsItsOwnRecord) {
+TEST(Playthrough, Level1sCrystalIsHandedToTheHomeScreenOnce) {
   e2e::Game won;
   const auto popup = won.Run(Until(kWon));
   ASSERT_EQ(popup.exitCode, 0) << popup.output;
@@ -250,28 +293,63 @@ TEST(Playthrough, Level1sCrystalIsHandedToTheHomeScreenOnceAndLevel2KeepsItsOwnR
   ASSERT_TRUE(level);
   EXPECT_TRUE((*level)["crystalCollected"].get<bool>());
   EXPECT_EQ((*level)["crystalId"], 0);
+}
 
-  // Level2's first reward: its own record, Level1's untouched.
-  e2e::Game rope;
-  const auto paid = rope.Run(Until(kRopeLanded));
-  ASSERT_EQ(paid.exitCode, 0) << paid.output;
-  const auto level2 = paid.Level("Level2");
-  ASSERT_TRUE(level2) << paid.output;
-  EXPECT_EQ(Strings((*level2)["inventoryItemIds"]), std::vector<std::string>{"rope"});
-  EXPECT_EQ((*level2)["rewardedLampIds"], Json::parse("[0]"));
-  EXPECT_EQ((*level2)["practiceScores"], Json::parse("[200]"));
-  EXPECT_EQ(*paid.Level("Level1"), *first.Level("Level1"));
+TEST(Playthrough, Level2SavesAtEachCheckpointAndLeavesLevel1sRecordAlone) {
+  // Level1's record as the win left it, from HomeScene's first frames.
+  e2e::Game home;
+  const auto first = home.Run(Until(kHomeFirst));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_TRUE(first.Level("Level1")) << first.output;
+  const Json level1 = *first.Level("Level1");
 
-  // The NMT lamp's planks beside the rope, and its key score.
-  e2e::Game planks;
-  const auto both = planks.Run(Until(kPlanksLanded));
-  ASSERT_EQ(both.exitCode, 0) << both.output;
-  const auto level2b = both.Level("Level2");
-  ASSERT_TRUE(level2b) << both.output;
-  EXPECT_EQ(Strings((*level2b)["inventoryItemIds"]), (std::vector<std::string>{"rope", "planks"}));
-  EXPECT_EQ((*level2b)["rewardedLampIds"], Json::parse("[0, 1]"));
-  EXPECT_TRUE((*level2b)["hasKeyScore"].get<bool>());
-  EXPECT_EQ((*level2b)["keyScore"], 200);
+  struct Checkpoint {
+    const char* what;
+    long long frame;
+    std::vector<std::string> inventory;
+    Json rewarded;
+    std::map<std::string, int> world;
+    bool crystal;
+    std::string pendingScene;  // the hand-off to the home screen
+    int pendingCrystal;
+  };
+  const std::map<std::string, int> kBridge = {{"bridge_1", 1}};
+  const std::vector<Checkpoint> cases = {
+      {"the rope landed", kRopeLanded, {"rope"}, Json::parse("[0]"), {}, false, "", -1},
+      {"the planks landed", kPlanksLanded, {"rope", "planks"}, Json::parse("[0, 1]"), {}, false, "", -1},
+      // The fall and the respawn save nothing.
+      {"back from the river", kRespawned, {"rope", "planks"}, Json::parse("[0, 1]"), {}, false, "", -1},
+      // The planks dragged onto the rope: only the result is kept.
+      {"the kit made", kKitMade, {"bridge_kit"}, Json::parse("[0, 1]"), {}, false, "", -1},
+      {"the bridge built", kBridgeBuilt, {}, Json::parse("[0, 1]"), kBridge, false, "", -1},
+      {"the crystal taken", kLevel2Done, {}, Json::parse("[0, 1]"), kBridge, true, "Level2", 1},
+      // HomeScene's first frame spends the hand-off, and the level keeps its win.
+      {"home again", kHomeAgain, {}, Json::parse("[0, 1]"), kBridge, true, "", -1},
+      // «Ні» on the replay prompt: nothing changes.
+      {"the prompt said no", kPromptClosed, {}, Json::parse("[0, 1]"), kBridge, true, "", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Game game;
+    const auto r = game.Run(Until(c.frame));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto level = r.Level("Level2");
+    ASSERT_TRUE(level) << r.output;
+    EXPECT_EQ(Strings((*level)["inventoryItemIds"]), c.inventory);
+    EXPECT_EQ((*level)["rewardedLampIds"], c.rewarded);
+    EXPECT_EQ((*level)["practiceLampIds"], Json::parse(R"(["0"])"));
+    EXPECT_EQ((*level)["practiceScores"], Json::parse("[200]"));
+    EXPECT_EQ((*level)["hasKeyScore"].get<bool>(), c.rewarded.size() == 2);
+    if (c.rewarded.size() == 2) {
+      EXPECT_EQ((*level)["keyScore"], 200);
+    }
+    EXPECT_EQ(WorldState(*level), c.world);
+    EXPECT_EQ((*level)["crystalCollected"].get<bool>(), c.crystal);
+    EXPECT_EQ((*level)["crystalId"], c.crystal ? 1 : -1);
+    EXPECT_EQ((*r.save)["lastCompletedScene"], c.pendingScene);
+    EXPECT_EQ((*r.save)["lastCompletedCrystalId"], c.pendingCrystal);
+    EXPECT_EQ(*r.Level("Level1"), level1);
+  }
 }
 
 TEST(Playthrough, Level1ScreensOnTheWay) {
