@@ -1,9 +1,8 @@
 #include "engine/platform/culture.h"
 
 #include <SDL.h>
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
 
+#include "engine/platform/icu_library.h"
 
 namespace engine {
 namespace {
@@ -13,9 +12,15 @@ Culture& CurrentCulture() {
   return culture;
 }
 
-std::string Utf8(const icu::UnicodeString& s) {
+// A symbol of the locale's decimal numbers ("," or "." ...); empty when ICU has none.
+std::string Symbol(const icu::Library& icu, const UNumberFormat* format,
+                   UNumberFormatSymbol which) {
+  UChar buffer[32];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = icu.numberSymbol(format, which, buffer, 32, &status);
+  if (U_FAILURE(status) || length > 32) return {};
   std::string out;
-  s.toUTF8String(out);
+  icu::ToUtf8(icu, std::u16string_view(buffer, static_cast<std::size_t>(length)), out);
   return out;
 }
 
@@ -40,17 +45,29 @@ Culture Culture::FromLocale() {
   SDL_free(locales);
   if (language.empty()) return Invariant();
 
-  icu::Locale locale(language.c_str(), country.empty() ? nullptr : country.c_str());
-  if (locale.isBogus()) return Invariant();
+  const icu::Library* icu = icu::Get();
+  if (!icu) return Invariant();
+  // ICU's id of the locale: "uk_UA", or the language alone.
+  std::string id = language;
+  if (!country.empty()) id.append("_").append(country);
+  char name[ULOC_FULLNAME_CAPACITY];
   UErrorCode status = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols symbols(locale, status);
-  if (U_FAILURE(status)) return Invariant();
+  icu->localeName(id.c_str(), name, sizeof name, &status);
+  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return Invariant();
+  status = U_ZERO_ERROR;
+  UNumberFormat* format =
+      icu->numberFormatOpen(UNUM_DECIMAL, nullptr, 0, id.c_str(), nullptr, &status);
+  if (U_FAILURE(status) || !format) {
+    if (format) icu->numberFormatClose(format);
+    return Invariant();
+  }
 
   Culture culture;
   culture.name = language;
   if (!country.empty()) culture.name.append("-").append(country);
-  culture.decimalSeparator = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-  culture.minusSign = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
+  culture.decimalSeparator = Symbol(*icu, format, UNUM_DECIMAL_SEPARATOR_SYMBOL);
+  culture.minusSign = Symbol(*icu, format, UNUM_MINUS_SIGN_SYMBOL);
+  icu->numberFormatClose(format);
   // Keeping the defaults this way, not by assigning literals, also dodges a false -Wrestrict
   // of GCC 12 at -O3.
   Culture fallback;

@@ -1,59 +1,75 @@
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
-
 #include <climits>
 
+#include "engine/platform/icu_library.h"
 #include "engine/platform/unicode.h"
 
 namespace engine::unicode {
-namespace {
-
-icu::UnicodeString FromUtf8(std::string_view utf8) {
-  const auto length = utf8.size() > static_cast<std::size_t>(INT32_MAX)
-                          ? INT32_MAX
-                          : static_cast<int32_t>(utf8.size());
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), length));
-}
-
-}  // namespace
 
 struct Regex::Impl {
-  std::unique_ptr<icu::RegexPattern> pattern;
+  const icu::Library* icu = nullptr;
+  // The pattern with its matcher: ICU's C interface keeps both in one object. Every search
+  // sets its own text first, so the state of an earlier search never shows.
+  URegularExpression* regex = nullptr;
 
-  // Calls `onMatch(matcher)` for each match until it returns false. The matcher refers to
-  // `input`, which must outlive it.
+  ~Impl() {
+    if (regex) icu->regexClose(regex);
+  }
+
+  // Calls `onMatch(start, end)` (UTF-16 offsets into `input`) for each match until it returns
+  // false. `input` must outlive the search.
   template <class F>
-  void ForEachMatch(const icu::UnicodeString& input, F onMatch) const {
-    if (!pattern) return;
+  void ForEachMatch(const std::u16string& input, F onMatch) const {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher) return;
-    while (matcher->find(status) && U_SUCCESS(status))
-      if (!onMatch(*matcher)) return;
+    icu->regexSetText(regex, input.data(), static_cast<int32_t>(input.size()), &status);
+    if (U_FAILURE(status)) return;
+    while (icu->regexFindNext(regex, &status) && U_SUCCESS(status)) {
+      const int32_t start = icu->regexStart(regex, 0, &status);
+      const int32_t end = icu->regexEnd(regex, 0, &status);
+      if (U_FAILURE(status)) return;
+      if (!onMatch(start, end)) return;
+    }
+  }
+
+  bool Text(std::string_view utf8, std::u16string& out) const {
+    return icu::ToUtf16(*icu, utf8, out);
   }
 };
 
 std::optional<Regex> Regex::Compile(std::string_view pattern, std::string* error) {
+  std::string reason;
+  const icu::Library* icu = icu::Get(&reason);
+  if (!icu) {
+    if (error) *error = "ICU cannot be loaded: " + reason;
+    return std::nullopt;
+  }
+  std::u16string text;
+  icu::ToUtf16(*icu, pattern, text);
   UParseError parseError{};
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexPattern> compiled(
-      icu::RegexPattern::compile(FromUtf8(pattern), 0, parseError, status));
+  // An empty pattern is a valid one that matches everywhere; ICU takes it only as a
+  // terminated string.
+  URegularExpression* compiled =
+      icu->regexOpen(text.c_str(), text.empty() ? -1 : static_cast<int32_t>(text.size()), 0,
+                     &parseError, &status);
   if (U_FAILURE(status) || !compiled) {
+    if (compiled) icu->regexClose(compiled);
     if (error)
-      *error = std::string(u_errorName(status)) + " at offset " +
+      *error = std::string(icu->errorName(status)) + " at offset " +
                std::to_string(parseError.offset) + " of \"" + std::string(pattern) + "\"";
     return std::nullopt;
   }
   auto impl = std::make_unique<Impl>();
-  impl->pattern = std::move(compiled);
+  impl->icu = icu;
+  impl->regex = compiled;
   return Regex(std::move(impl));
 }
 
 int Regex::CountMatches(std::string_view utf8) const {
-  icu::UnicodeString input = FromUtf8(utf8);
-  int count = 0;
   if (!_impl) return 0;  // moved from
-  _impl->ForEachMatch(input, [&](icu::RegexMatcher&) {
+  std::u16string input;
+  if (!_impl->Text(utf8, input)) return 0;
+  int count = 0;
+  _impl->ForEachMatch(input, [&](int32_t, int32_t) {
     ++count;
     return true;
   });
@@ -61,10 +77,11 @@ int Regex::CountMatches(std::string_view utf8) const {
 }
 
 bool Regex::Search(std::string_view utf8) const {
-  icu::UnicodeString input = FromUtf8(utf8);
-  bool found = false;
   if (!_impl) return false;
-  _impl->ForEachMatch(input, [&](icu::RegexMatcher&) {
+  std::u16string input;
+  if (!_impl->Text(utf8, input)) return false;
+  bool found = false;
+  _impl->ForEachMatch(input, [&](int32_t, int32_t) {
     found = true;
     return false;
   });
@@ -72,15 +89,18 @@ bool Regex::Search(std::string_view utf8) const {
 }
 
 std::vector<std::string> Regex::FindAll(std::string_view utf8) const {
-  icu::UnicodeString input = FromUtf8(utf8);
   std::vector<std::string> matches;
   if (!_impl) return matches;
-  _impl->ForEachMatch(input, [&](icu::RegexMatcher& matcher) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString group = matcher.group(status);
-    if (U_FAILURE(status)) return false;
+  std::u16string input;
+  if (!_impl->Text(utf8, input)) return matches;
+  _impl->ForEachMatch(input, [&](int32_t start, int32_t end) {
     std::string text;
-    group.toUTF8String(text);
+    if (start < 0 || end < start ||
+        !icu::ToUtf8(*_impl->icu,
+                     std::u16string_view(input).substr(static_cast<std::size_t>(start),
+                                                       static_cast<std::size_t>(end - start)),
+                     text))
+      return false;
     matches.push_back(std::move(text));
     return true;
   });

@@ -1,11 +1,10 @@
 #include "engine/platform/unicode.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <climits>
+
+#include "engine/platform/icu_library.h"
 
 namespace engine::unicode {
 namespace {
@@ -20,9 +19,18 @@ int32_t Length(std::string_view utf8) {
 
 }  // namespace
 
-bool IsWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool IsWhiteSpace(char32_t c) {
+  // ASCII white space is tab to carriage return and the space. Names, ids and keys are ASCII,
+  // and checking them must not load ICU.
+  if (c < 0x80) return (c >= 0x09 && c <= 0x0D) || c == 0x20;
+  const icu::Library* icu = icu::Get();
+  return icu && icu->isUWhiteSpace(static_cast<UChar32>(c));
+}
 
-bool IsLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
+bool IsLetter(char32_t c) {
+  const icu::Library* icu = icu::Get();
+  return icu && icu->isAlpha(static_cast<UChar32>(c));
+}
 
 std::u32string Decode(std::string_view utf8) {
   std::u32string out;
@@ -63,7 +71,7 @@ std::string Trim(std::string_view utf8) {
     UChar32 c;
     U8_NEXT(s, i, length, c);
     // Invalid bytes are kept: they are not white space.
-    if (c >= 0 && u_isUWhiteSpace(c)) continue;
+    if (c >= 0 && IsWhiteSpace(static_cast<char32_t>(c))) continue;
     if (begin < 0) begin = start;
     end = i;
   }
@@ -75,12 +83,25 @@ std::string Trim(std::string_view utf8) {
 bool IsBlank(std::string_view utf8) { return Trim(utf8).empty(); }
 
 std::string ToLower(std::string_view utf8) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), Length(utf8)));
-  // The root locale: the same result on every device, no Turkish dotless i surprises.
-  text.toLower(icu::Locale::getRoot());
+  const icu::Library* icu = icu::Get();
+  std::u16string text;
+  if (!icu || !icu::ToUtf16(*icu, utf8.substr(0, static_cast<std::size_t>(Length(utf8))), text))
+    return std::string(utf8);
+  // The root locale (""): the same result on every device, no Turkish dotless i surprises.
+  std::u16string lower(text.size(), u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t needed = icu->toLower(lower.data(), static_cast<int32_t>(lower.size()), text.data(),
+                                static_cast<int32_t>(text.size()), "", &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    lower.resize(static_cast<std::size_t>(needed));
+    status = U_ZERO_ERROR;
+    needed = icu->toLower(lower.data(), needed, text.data(), static_cast<int32_t>(text.size()),
+                          "", &status);
+  }
+  if (U_FAILURE(status)) return std::string(utf8);
+  lower.resize(static_cast<std::size_t>(needed));
   std::string out;
-  text.toUTF8String(out);
+  icu::ToUtf8(*icu, lower, out);
   return out;
 }
 

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/platform/icu_library.h"
+
 namespace engine::unicode {
 namespace {
 
@@ -28,6 +32,31 @@ TEST(UnicodeTest, CharacterClasses) {
     EXPECT_EQ(IsWhiteSpace(c.c), c.space) << std::hex << static_cast<unsigned>(c.c);
     EXPECT_EQ(IsLetter(c.c), c.letter) << std::hex << static_cast<unsigned>(c.c);
   }
+}
+
+// ASCII is answered without ICU; every answer must still be ICU's.
+TEST(UnicodeTest, AsciiWhiteSpaceIsIcusWhiteSpace) {
+  const icu::Library* icu = icu::Get();
+  ASSERT_NE(icu, nullptr);
+  for (char32_t c = 0; c < 0x80; ++c)
+    EXPECT_EQ(IsWhiteSpace(c), static_cast<bool>(icu->isUWhiteSpace(static_cast<UChar32>(c))))
+        << std::hex << static_cast<unsigned>(c);
+}
+
+// Ids and names are checked for blanks at every start; that must not load ICU. The check runs
+// in a process of its own, where nothing has loaded ICU before.
+TEST(UnicodeDeathTest, AsciiTextIsTrimmedWithoutLoadingIcu) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool trimmed = Trim(" \t ui.click \r\n") == "ui.click" && IsBlank(" \n ") &&
+                             !IsBlank("quiz.open");
+        std::exit(trimmed && !icu::IsLoaded() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // Text beyond ASCII still gets ICU's answer, loading it.
+  EXPECT_EQ(Trim("\xE3\x80\x80слово\xC2\xA0"), "слово");
+  EXPECT_TRUE(icu::IsLoaded());
 }
 
 TEST(UnicodeTest, DecodeReplacesInvalidBytes) {
