@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -143,6 +144,11 @@ std::string FirstDifference(const PngImage& a, const PngImage& b) {
         return out.str();
       }
   return "";
+}
+
+bool Near::operator()(Rgba c) const {
+  return std::abs(c.r - target.r) < tolerance && std::abs(c.g - target.g) < tolerance &&
+         std::abs(c.b - target.b) < tolerance;
 }
 
 std::map<std::uint32_t, int> ColourCounts(const PngImage& shot, int step, int bits, std::optional<PixelBox> box) {

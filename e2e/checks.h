@@ -14,6 +14,7 @@
 //   e2e::ReplaceInAsset(game, "Scenes/Level1.json", from, to);
 //   e2e::Differing(a.Shot(), b.Shot(), 4);   // pixels (one in 4 x 4) that differ
 //   e2e::ColourCounts(r.Shot(), 2).size();   // how many colours the picture has
+//   r.Shot().Count(box, e2e::Near{{217, 67, 59, 255}, 8});  // pixels of about that colour
 //   e2e::UkrainianLocale locale;             // the game's (and the test's) numbers as in Ukraine
 #include <cstdint>
 #include <initializer_list>
@@ -72,6 +73,13 @@ void ReplaceInAsset(Game& game, std::string_view file, std::string_view from, st
 int Differing(const engine::testing::PngImage& a, const engine::testing::PngImage& b, int step = 1, int top = 0);
 // Where they first differ and how, "(x, y): rgba(...) and rgba(...)"; "" when they do not.
 std::string FirstDifference(const engine::testing::PngImage& a, const engine::testing::PngImage& b);
+// A match for PngImage::Count: red, green and blue each less than `tolerance` away from the
+// target's (alpha aside).
+struct Near {
+  engine::testing::Rgba target;
+  int tolerance = 12;
+  bool operator()(engine::testing::Rgba c) const;
+};
 // How many samples (one pixel in every `step` x `step` of the box, the whole picture when none
 // is given) have each colour, by its top `bits` bits of red, green and blue.
 std::map<std::uint32_t, int> ColourCounts(const engine::testing::PngImage& shot, int step, int bits = 8,

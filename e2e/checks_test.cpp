@@ -131,6 +131,10 @@ TEST(E2eChecks, ColoursAreCountedOverTheSamplesOfABoxAtTheBitsAsked) {
   for (const auto& [colour, n] : right) samples += n;
   EXPECT_EQ(samples, 6);
   EXPECT_EQ(right.begin()->second, 1) << "the green, the lowest key";
+  // Both reds are near the first within 3, alpha aside; the grey and the green are not.
+  EXPECT_EQ(shot.Count({0, 0, 6, 2}, Near{{200, 10, 10, 0}, 3}), 5);
+  EXPECT_EQ(shot.Count({0, 0, 6, 2}, Near{{200, 10, 10, 255}, 2}), 3) << "the other red is 2 away in green";
+  EXPECT_EQ(shot.Count({0, 0, 6, 2}, Near{{100, 100, 100, 255}, 1}), 6);
 }
 
 TEST(E2eChecks, AnAssetIsChangedInTheGamesOwnCopyOnly) {

@@ -104,16 +104,6 @@ TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailu
   EXPECT_TRUE(r.screenshot) << r.output;
 }
 
-// Pixels that differ between two pictures of one size (all of them when the sizes differ).
-long long DifferentPixels(const engine::testing::PngImage& a, const engine::testing::PngImage& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height())
-    return static_cast<long long>(std::max(a.Width(), b.Width())) * std::max(a.Height(), b.Height());
-  long long n = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) n += a.At(x, y) == b.At(x, y) ? 0 : 1;
-  return n;
-}
-
 std::vector<std::string> LogTexts(const e2e::Result& r) {
   std::vector<std::string> out;
   for (const auto& l : r.log) out.push_back(std::string(engine::ToString(l.level)) + " " + l.text);
@@ -148,11 +138,11 @@ TEST(Executable, DrawingOnlyTheFramesItWritesChangesNothingElse) {
   EXPECT_EQ(fewGame.ReadData("save.json"), everyGame.ReadData("save.json"));
   EXPECT_EQ(fewGame.ReadData("prefs.json"), everyGame.ReadData("prefs.json"));
   for (const char* file : {"frame45.png", "frame70.png", "frame190.png"}) {
-    EXPECT_EQ(DifferentPixels(few.ShotOf(file), all.ShotOf(file)), 0) << file;
+    EXPECT_EQ(e2e::Differing(few.ShotOf(file), all.ShotOf(file)), 0) << file;
   }
-  EXPECT_EQ(DifferentPixels(few.Shot(), all.Shot()), 0) << "the last frame";
+  EXPECT_EQ(e2e::Differing(few.Shot(), all.Shot()), 0) << "the last frame";
   // Pictures of different frames differ: each is its own frame's.
-  EXPECT_GT(DifferentPixels(few.ShotOf("frame45.png"), few.ShotOf("frame70.png")), 10000);
+  EXPECT_GT(e2e::Differing(few.ShotOf("frame45.png"), few.ShotOf("frame70.png")), 10000);
 }
 
 TEST(Executable, TerminationSignalGoesThroughTheQuitPath) {

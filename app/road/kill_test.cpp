@@ -92,6 +92,19 @@ class ReplaceWatch {
   std::thread _thread;
 };
 
+// The road on the game's folder, `onSave` called each time a save is put in place, and
+// `meanwhile` once the game has started; `pid` holds the game's id while it runs.
+e2e::Result WatchedRoad(e2e::Game& game, std::atomic<pid_t>& pid, std::function<void()> onSave,
+                        const std::function<void(const e2e::Process&)>& meanwhile = {}) {
+  ReplaceWatch watch(game.DataDir(), "save.json", std::move(onSave));
+  e2e::Process process = game.Start(RoadLaunch());
+  pid = process.Pid();
+  if (meanwhile) meanwhile(process);
+  e2e::Result r = process.Wait();
+  pid = -1;
+  return r;
+}
+
 // Every version of save.json the uninterrupted road writes, in order, and how long it takes.
 struct Reference {
   std::vector<std::string> versions;
@@ -122,14 +135,7 @@ Reference RunUninterrupted() {
     if (p > 0) ::kill(p, SIGCONT);
   };
   const auto start = Clock::now();
-  e2e::Result r;
-  {
-    ReplaceWatch watch(game.DataDir(), "save.json", record);
-    e2e::Process process = game.Start(RoadLaunch());
-    pid = process.Pid();
-    r = process.Wait();
-    pid = -1;
-  }
+  const e2e::Result r = WatchedRoad(game, pid, record);
   ref.duration = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(r.Logged("[Analytics] lamp_reward_granted")) << r.output;
@@ -168,18 +174,12 @@ bool KillAndRestart(const Reference& ref, const Kill& kill) {
       }
     }
   };
-  e2e::Result killed;
-  {
-    ReplaceWatch watch(game.DataDir(), "save.json", seen);
-    e2e::Process process = game.Start(RoadLaunch());
-    pid = process.Pid();
+  const e2e::Result killed = WatchedRoad(game, pid, seen, [&](const e2e::Process& process) {
     if (kill.afterReplacement == 0) {
       std::this_thread::sleep_for(kill.after);
       process.Signal(SIGKILL);
     }
-    killed = process.Wait();
-    pid = -1;
-  }
+  });
 
   // One whole save the road wrote: save.json, or a lone .tmp when the kill fell between the
   // two.

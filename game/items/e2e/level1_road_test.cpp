@@ -3,7 +3,6 @@
 // and a restart on the same data folder finding the world as saved.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,9 +56,7 @@ int Gold(const e2e::Result& r, engine::testing::PixelBox box) {
 
 // Pixels of the grey of lamp "0"'s stone.
 int Stone(const e2e::Result& r) {
-  return r.Shot().Count({750, 500, 830, 540}, [](Rgba c) {
-    return std::abs(c.r - 140) < 12 && std::abs(c.g - 138) < 12 && std::abs(c.b - 147) < 12;
-  });
+  return r.Shot().Count({750, 500, 830, 540}, e2e::Near{{140, 138, 147, 255}});
 }
 
 TEST(Level1Road, TheLampsQuizTheRewardTheKeyAndTheDoorThenARestartFindsItAllAsSaved) {

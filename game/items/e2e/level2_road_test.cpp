@@ -5,7 +5,6 @@
 // and a restart finds the bridge as built.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -37,17 +36,13 @@ e2e::Launch Level2(long long frames, std::vector<e2e::Step> input = {}, bool sho
           .timeLimit = std::chrono::milliseconds(240'000)};
 }
 
-bool Near(Rgba c, int r, int g, int b, int tolerance = 12) {
-  return std::abs(c.r - r) < tolerance && std::abs(c.g - g) < tolerance && std::abs(c.b - b) < tolerance;
-}
-
 // The player's red shirt, the mended bridge's rope railing, the green of crystal 1 (also
 // under the won level's dim backdrop).
 int Shirt(const e2e::Result& r, PixelBox box) {
-  return r.Shot().Count(box, [](Rgba c) { return Near(c, 217, 67, 59); });
+  return r.Shot().Count(box, e2e::Near{{217, 67, 59, 255}});
 }
 int Railing(const e2e::Result& r) {
-  return r.Shot().Count({700, 470, 1200, 530}, [](Rgba c) { return Near(c, 217, 180, 122); });
+  return r.Shot().Count({700, 470, 1200, 530}, e2e::Near{{217, 180, 122, 255}});
 }
 constexpr PixelBox kHudCrystal{50, 40, 102, 100};
 int CrystalGreen(const e2e::Result& r) {

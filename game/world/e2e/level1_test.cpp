@@ -2,7 +2,6 @@
 // following camera, the whole road to the crystal and the way home.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,9 +95,7 @@ TEST(Level1, ThePopupsButtonLeadsHome) {
 
 // The player's red shirt, as drawn: how much of it the screen shows above the ground line.
 int ShirtPixels(const PngImage& shot) {
-  return shot.Count({0, 0, shot.Width(), 540}, [](engine::testing::Rgba c) {
-    return std::abs(c.r - 217) < 8 && std::abs(c.g - 67) < 8 && std::abs(c.b - 59) < 8;
-  });
+  return shot.Count({0, 0, shot.Width(), 540}, e2e::Near{{217, 67, 59, 255}, 8});
 }
 
 TEST(Level1, ATapOnOlenaShowsHerBubble) {
