@@ -2,7 +2,7 @@
 """Times the game's headless cold start to its first home frame against a bare SDL program.
 
     tools/cold_start.py [--build build] [--runs 60] [--seed N] [--before other-build]
-                        [--data-root folder]
+                        [--data-root folder] [--x-server]
 
 Each round runs every program once, in a shuffled order, so that a busy machine slows all
 sides alike. Every game run gets a fresh, empty data folder (a first start) under --data-root
@@ -11,17 +11,44 @@ on a slow disk most of the wall-clock time is the disk's). --before adds the gam
 build (an older commit) as a third side, to measure a change in the same run. Prints, for the
 wall-clock time and for the processor time (user + system, which other work on the machine
 disturbs less), the median, the 10th and 90th percentiles of each side and the ratios of the
-medians.
+medians. --x-server runs every side on a virtual X server of its own (Xvfb and xauth, which
+tools/setup.sh installs), as the windowed tests do, and adds the game in its window ("window":
+no --headless, SDL's software renderer, OpenAL's null driver) as one more side.
 """
 import argparse
 import os
 import random
 import shutil
+import secrets
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+
+def start_x_server(folder):
+    """An Xvfb on a free display that takes only clients with its cookie: (process, env)."""
+    authority = os.path.join(folder, "Xauthority")
+    for number in range(100 + os.getpid() % 400 * 2, 140 + os.getpid() % 400 * 2):
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        display = f":{number}"
+        subprocess.run(["xauth", "-q", "-f", authority, "add", display, ".",
+                        secrets.token_hex(16)], check=True, stderr=subprocess.DEVNULL)
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten",
+                                   "tcp", "-noreset", "-auth", authority,
+                                   "-displayfd", str(write)],
+                                  pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as ready:
+            if ready.readline().strip():  # written once the server takes clients
+                return server, {"DISPLAY": display, "XAUTHORITY": authority}
+        server.kill()
+        server.wait()
+    sys.exit("Xvfb did not start (tools/setup.sh installs it and xauth)")
 
 
 def percentile(values, p):
@@ -39,6 +66,7 @@ def main():
     parser.add_argument("--frames", type=int, default=2)
     parser.add_argument("--before", default=None)
     parser.add_argument("--data-root", default=None)
+    parser.add_argument("--x-server", action="store_true")
     args = parser.parse_args()
 
     game = os.path.join(args.build, "nmt-game")
@@ -49,8 +77,14 @@ def main():
             sys.exit(f"not built: {exe} (cmake --build --preset release)")
 
     env = dict(os.environ, NMT_ASSETS=os.path.join(root, "assets"))
-    env.pop("SDL_VIDEODRIVER", None)
+    for name in ("SDL_VIDEODRIVER", "DISPLAY", "XAUTHORITY"):
+        env.pop(name, None)
     work = tempfile.mkdtemp(prefix="nmt-cold-", dir=args.data_root)
+    server = None
+    if args.x_server:
+        server, x_env = start_x_server(work)
+        env.update(x_env)
+    window_env = dict(env, SDL_RENDER_DRIVER="software", ALSOFT_DRIVERS="null")
 
     def run_of(exe, side):
         return lambda i: [exe, "--headless", "--frames", str(args.frames),
@@ -59,6 +93,9 @@ def main():
     sides = {"game": run_of(game, "game"), "floor": lambda i: [floor]}
     if before:
         sides["before"] = run_of(before, "before")
+    if args.x_server:
+        sides["window"] = lambda i: [game, "--frames", str(args.frames), "--size", "1280x720",
+                                     "--data-dir", os.path.join(work, f"window-{i}")]
     wall = {name: [] for name in sides}
     cpu = {name: [] for name in sides}
     rng = random.Random(args.seed)
@@ -69,8 +106,8 @@ def main():
             for name in order:
                 command = sides[name](i)
                 start = time.perf_counter()
-                child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
+                child = subprocess.Popen(command, env=window_env if name == "window" else env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 _, status, usage = os.wait4(child.pid, 0)
                 elapsed = time.perf_counter() - start
                 child.returncode = os.waitstatus_to_exitcode(status)
@@ -80,6 +117,9 @@ def main():
                     wall[name].append(elapsed)
                     cpu[name].append(usage.ru_utime + usage.ru_stime)
     finally:
+        if server:
+            server.terminate()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
     print(f"{args.runs} rounds")
@@ -93,6 +133,8 @@ def main():
         if before:
             print(f"{label:4} before/floor  {median['before'] / median['floor']:.2f}x")
             print(f"{label:4} game/before   {median['game'] / median['before']:.2f}x")
+        if "window" in median:
+            print(f"{label:4} window/floor  {median['window'] / median['floor']:.2f}x")
 
 
 if __name__ == "__main__":
