@@ -148,13 +148,16 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
   bool drawNow = false;
   long long lastDrawn = -1;
   double drawSeconds = 0;
+  std::chrono::steady_clock::time_point drawEnd;
   long long frame = 0;
   const int drawHook = rt.AddPhaseHook(engine::FramePhase::Draw, [&] {
-    if (!drawNow || !display) return;
-    const auto start = std::chrono::steady_clock::now();
-    display->DrawFrame();
-    drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    lastDrawn = frame;
+    if (drawNow && display) {
+      const auto start = std::chrono::steady_clock::now();
+      display->DrawFrame();
+      drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      lastDrawn = frame;
+    }
+    drawEnd = std::chrono::steady_clock::now();
   });
 
   int code = 0;
@@ -191,12 +194,14 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
       delta = std::chrono::duration<float>(start - last).count();
       last = start;
     }
+    drawEnd = start;
     rt.StepFrame(delta);
-    const double stepSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
     if (shots)
       for (const auto& file : *shots) savePicture(file);
-    if (observer) observer({frame, stepSeconds, drawSeconds, lastDrawn == frame});
+    if (observer)
+      observer({frame, std::chrono::duration<double>(end - start).count(), drawSeconds,
+                std::chrono::duration<double>(end - drawEnd).count(), lastDrawn == frame});
     ++frame;
   }
   drawNow = false;

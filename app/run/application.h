@@ -12,6 +12,8 @@ struct FrameReport {
   long long frame = 0;
   double stepSeconds = 0;  // the whole frame: its update, its drawing and a scene load at its end
   double drawSeconds = 0;  // of that, drawing the picture (0 when the frame drew none)
+  // Of that, what follows the drawing: end-of-frame routines and a scene load asked for.
+  double afterDrawSeconds = 0;
   bool drawn = false;
 };
 
