@@ -3,8 +3,9 @@
 icons (two halves of a key, the key, a pencil, the NMT certificate), the inventory bag, the lamp's post and bulb, the
 stone a reward lies on, and the door in the rock with its padlock, leaf, cobweb, light, gate,
 chain, bars, path and the sprout that grows into an apple tree. Shapes are drawn in code with
-soft edges; PNGs are written by the writer of make_ui_sprites.py. World pictures get a
-.picture.json with their pixels per unit and pivot. Run from anywhere:
+soft edges, in the colours, outline and shapes of art_style.py, whose writer makes the PNGs.
+World pictures get a .picture.json with their pixels per unit and pivot. Pure Python and
+deterministic. Run from anywhere:
 python3 tools/make_item_sprites.py"""
 import json
 import math
@@ -12,16 +13,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui_sprites import write_png  # noqa: E402
+from art_style import (OUTLINE_WIDTH, PALETTE, SPRITES, in_polygon, rgbf as rgb,  # noqa: E402
+                       rounded_rect_distance, segment_distance, write_png)
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites", "Items")
+OUT = os.path.join(SPRITES, "Items")
 SS = 3  # samples per pixel along each axis
 PPU = 64  # pixels per world unit, as the level's other pictures
-
-
-def rgb(hexcode, a=1.0):
-    h = hexcode.lstrip("#")
-    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
 
 
 # Shapes are distance functions in pixel units (y down): negative inside.
@@ -30,33 +27,20 @@ def circle(cx, cy, r):
 
 
 def box(x0, y0, x1, y1, r=0.0):
-    cx, cy, hw, hh = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
-
-    def d(x, y):
-        qx, qy = abs(x - cx) - (hw - r), abs(y - cy) - (hh - r)
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
+    return lambda x, y: rounded_rect_distance(x, y, x0, y0, x1, y1, r)
 
 
 def segment(ax, ay, bx, by, w):
-    def d(x, y):
-        vx, vy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
-        return math.hypot(x - (ax + t * vx), y - (ay + t * vy)) - w / 2
-    return d
+    return lambda x, y: segment_distance(x, y, ax, ay, bx, by) - w / 2
 
 
 def polygon(points):
+    n = len(points)
+    edges = [(points[i], points[(i + 1) % n]) for i in range(n)]
+
     def d(x, y):
-        inside = False
-        best = 1e9
-        n = len(points)
-        for i in range(n):
-            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
-            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
-                inside = not inside
-            best = min(best, segment(ax, ay, bx, by, 0)(x, y))
-        return -best if inside else best
+        best = min(segment_distance(x, y, ax, ay, bx, by) for (ax, ay), (bx, by) in edges)
+        return -best if in_polygon(x, y, points) else best
     return d
 
 
@@ -122,7 +106,7 @@ class Picture:
             os.remove(settings)
 
 
-INK = rgb("#2B2B3A")
+INK = rgb(PALETTE["outline"])
 GOLD, GOLD_DARK = rgb("#F2C230"), rgb("#B8860B")
 ROCK, ROCK_DARK = rgb("#8C8A93"), rgb("#64626C")
 WOOD, WOOD_DARK = rgb("#A0683A"), rgb("#6E4424")
@@ -159,7 +143,7 @@ def key_icon(part):
     elif part == "right":
         key, shine = clip_x(key, cut + 2, size), clip_x(shine, cut + 2, size)
     p = Picture(128, 128)
-    p.add(shifted(key, dx, dy), GOLD, outline=INK, width=3)
+    p.add(shifted(key, dx, dy), GOLD, outline=INK, width=OUTLINE_WIDTH)
     p.add(shifted(shine, dx, dy), rgb("#FFE38A"))
     if cut:
         # The broken edge.
@@ -174,18 +158,18 @@ def pencil_icon():
     p = Picture(128, 128)
     body = polygon([(26, 92), (86, 32), (100, 46), (40, 106)])
     tip = polygon([(26, 92), (40, 106), (16, 116)])
-    p.add(body, rgb("#F5A623"), outline=INK, width=3)
+    p.add(body, rgb("#F5A623"), outline=INK, width=OUTLINE_WIDTH)
     p.add(polygon([(33, 85), (93, 25), (100, 32), (40, 92)]), rgb("#FFC857"))
-    p.add(tip, rgb("#F3D9B1"), outline=INK, width=3)
+    p.add(tip, rgb("#F3D9B1"), outline=INK, width=OUTLINE_WIDTH)
     p.add(polygon([(16, 116), (22, 102), (30, 110)]), INK)
-    p.add(polygon([(86, 32), (100, 46), (108, 38), (94, 24)]), rgb("#E86A8C"), outline=INK, width=3)
+    p.add(polygon([(86, 32), (100, 46), (108, 38), (94, 24)]), rgb("#E86A8C"), outline=INK, width=OUTLINE_WIDTH)
     return p
 
 
 def bag_icon():
     p = Picture(128, 128)
     p.add(minus(circle(64, 40, 22), circle(64, 40, 13)), WOOD_DARK, outline=INK, width=2)
-    p.add(box(22, 42, 106, 116, 22), WOOD, outline=INK, width=3)
+    p.add(box(22, 42, 106, 116, 22), WOOD, outline=INK, width=OUTLINE_WIDTH)
     p.add(box(34, 62, 94, 92, 10), rgb("#C78B52"), outline=INK, width=2)
     p.add(circle(64, 77, 5), GOLD)
     return p
@@ -194,14 +178,14 @@ def bag_icon():
 def certificate_icon():
     """The NMT certificate: a sheet with a blue heading, lines of text and a gold seal with ribbons."""
     p = Picture(128, 128)
-    p.add(box(22, 14, 106, 114, 6), rgb("#FDFBF3"), outline=INK, width=3)
+    p.add(box(22, 14, 106, 114, 6), rgb("#FDFBF3"), outline=INK, width=OUTLINE_WIDTH)
     p.add(box(32, 24, 96, 38, 3), rgb("#3D7BD9"))
     for y in (50, 62, 74):
         p.add(box(32, y, 96, y + 5, 2), rgb("#B8BCC8"))
     p.add(box(32, 86, 62, 91, 2), rgb("#B8BCC8"))
     p.add(polygon([(74, 96), (84, 96), (80, 122), (72, 114)]), rgb("#D9443A"), outline=INK, width=2)
     p.add(polygon([(88, 96), (98, 96), (100, 114), (92, 122)]), rgb("#D9443A"), outline=INK, width=2)
-    p.add(circle(86, 92, 15), GOLD, outline=INK, width=3)
+    p.add(circle(86, 92, 15), GOLD, outline=INK, width=OUTLINE_WIDTH)
     p.add(circle(86, 92, 8), GOLD_DARK)
     return p
 
@@ -236,7 +220,7 @@ def rock_face():
     """The rock the door is cut into: 4 x 4.5 units; pivot at its foot."""
     p = Picture(256, 288)
     p.add(polygon([(0, 288), (8, 120), (40, 40), (110, 6), (180, 14), (236, 70), (256, 170),
-                   (256, 288)]), ROCK, outline=INK, width=3)
+                   (256, 288)]), ROCK, outline=INK, width=OUTLINE_WIDTH)
     for x0, y0, x1, y1 in [(30, 150, 70, 160), (190, 110, 230, 118), (170, 230, 220, 238),
                            (40, 250, 80, 258), (120, 30, 150, 36)]:
         p.add(box(x0, y0, x1, y1, 4), ROCK_DARK)
@@ -351,7 +335,7 @@ ROPE, ROPE_DARK = rgb("#D9B47A"), rgb("#9C7440")
 def rope_icon():
     """A coil of rope: three turns seen from above and a loose end."""
     p = Picture(128, 128)
-    p.add(circle(62, 66, 46), ROPE, outline=INK, width=3)
+    p.add(circle(62, 66, 46), ROPE, outline=INK, width=OUTLINE_WIDTH)
     for r in (34, 22):
         p.add(minus(circle(62, 66, r + 2), circle(62, 66, r - 1)), ROPE_DARK)
     p.add(circle(62, 66, 10), rgb("#F3E3C0"), outline=INK, width=2)
@@ -371,7 +355,7 @@ def planks_icon():
     """Three boards stacked, their grain and nail heads showing."""
     p = Picture(128, 128)
     for y0, dx in ((78, 0), (52, 6), (26, -4)):
-        p.add(board(y0, y0 + 24, 14 + dx, 114 + dx), WOOD, outline=INK, width=3)
+        p.add(board(y0, y0 + 24, 14 + dx, 114 + dx), WOOD, outline=INK, width=OUTLINE_WIDTH)
         p.add(segment(24 + dx, y0 + 9, 70 + dx, y0 + 9, 2), WOOD_DARK)
         p.add(segment(60 + dx, y0 + 16, 104 + dx, y0 + 16, 2), WOOD_DARK)
         for x in (22, 106):
@@ -383,7 +367,7 @@ def bridge_kit_icon():
     """The planks tied together with two bands of rope: a small bridge to lay over the gap."""
     p = Picture(128, 128)
     for x0 in (12, 36, 60, 84):
-        p.add(box(x0, 30, x0 + 22, 98, 3), WOOD, outline=INK, width=3)
+        p.add(box(x0, 30, x0 + 22, 98, 3), WOOD, outline=INK, width=OUTLINE_WIDTH)
         p.add(segment(x0 + 11, 40, x0 + 11, 88, 2), WOOD_DARK)
     for y in (44, 84):
         p.add(box(6, y - 5, 112, y + 5, 4), ROPE, outline=INK, width=2)

@@ -10,21 +10,13 @@ import json
 import math
 import os
 
-from art_style import CRYSTAL_GREY, CRYSTALS, pil
+from art_style import CRYSTAL_GREY, CRYSTALS, OUTLINE_WIDTH, SPRITES, colour, font, pil, rgb, wrap
 
-Image, ImageDraw, ImageFont = pil()
+Image, ImageDraw, _ = pil()
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites")
-WORLD = os.path.join(ROOT, "World")
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+WORLD = os.path.join(SPRITES, "World")
 SS = 4  # drawn this many times larger, then scaled down for smooth edges
 PPU = 64  # pixels per world unit of the level's pictures
-
-
-def rgb(hexcode, a=255):
-    h = hexcode.lstrip("#")
-    return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), a)
 
 
 SCREEN_PPU = 72  # the level camera's pixels per unit on a 720-line screen
@@ -69,8 +61,8 @@ class Canvas:
                     width=self._width(width), joint="curve")
 
     def text(self, x, y, s, size, fill, bold=False, anchor="la"):
-        font = ImageFont.truetype(FONT_BOLD if bold else FONT, int(self._p(size)))
-        self.d.text((self._p(x), self._p(y)), s, font=font, fill=fill, anchor=anchor)
+        self.d.text((self._p(x), self._p(y)), s, font=font(int(self._p(size)), bold), fill=fill,
+                    anchor=anchor)
 
     def save(self, folder, name, ppu=PPU, pivot=(0.5, 0.5)):
         """`ppu`: design units to a world unit; stored scaled with the picture."""
@@ -84,7 +76,7 @@ class Canvas:
             f.write("\n")
 
 
-OUTLINE = rgb("#2B2B3A")
+OUTLINE = colour("outline")
 
 # ------------------------------------------------------------------ the player
 
@@ -208,35 +200,20 @@ def cat_blink():
 BUBBLE_W, BUBBLE_H, BUBBLE_PPU = 360, 170, 180  # 2 x 0.94 units; 5 x 2.4 at scale 2.5
 
 
-def wrap(text, font, width):
-    words, lines, line = text.split(), [], ""
-    for w in words:
-        trial = (line + " " + w).strip()
-        if font.getlength(trial) <= width:
-            line = trial
-        else:
-            lines.append(line)
-            line = w
-    lines.append(line)
-    return lines
-
-
 def bubble(text):
     c = Canvas(BUBBLE_W, BUBBLE_H, k=1)  # at scale 2.5, one texel a screen pixel
     body_h = BUBBLE_H - 26
-    c.rect(3, 3, BUBBLE_W - 3, body_h, rgb("#FFFFFF"), radius=26, outline=OUTLINE, width=3)
+    c.rect(3, 3, BUBBLE_W - 3, body_h, rgb("#FFFFFF"), radius=26, outline=OUTLINE, width=OUTLINE_WIDTH)
     tail_x = BUBBLE_W * 0.7  # the bubble stands left of its speaker
     c.poly([(tail_x - 18, body_h - 3), (tail_x + 18, body_h - 3), (tail_x + 34, BUBBLE_H - 2)],
            rgb("#FFFFFF"))
     c.line([(tail_x - 18, body_h - 1.5), (tail_x + 34, BUBBLE_H - 2), (tail_x + 18, body_h - 1.5)],
-           OUTLINE, 3)
+           OUTLINE, OUTLINE_WIDTH)
     size = 27
-    font = ImageFont.truetype(FONT, size)
-    lines = wrap(text, font, BUBBLE_W - 44)
+    lines = wrap(text, font(size), BUBBLE_W - 44)
     while len(lines) > 3:
         size -= 2
-        font = ImageFont.truetype(FONT, size)
-        lines = wrap(text, font, BUBBLE_W - 44)
+        lines = wrap(text, font(size), BUBBLE_W - 44)
     step = size * 1.25
     top = body_h / 2 - step * len(lines) / 2 + step / 2
     for i, s in enumerate(lines):
@@ -247,8 +224,8 @@ def bubble(text):
 BUBBLES = {
     "bubble_olena": "Привіт! Кристал — далеко праворуч.",
     "bubble_ostap_1": "Вітаю, мандрівнику!",
-    "bubble_ostap_2": "Пройдися квітником — і бджілка покаже тобі міст.",
-    "bubble_ostap_3": "Пишемо з апострофом: мʼята, пʼять, бʼю.",
+    "bubble_ostap_2": "Пройдися квітником\u00a0— і\u00a0бджілка покаже тобі\u00a0міст.",
+    "bubble_ostap_3": "Пишемо з\u00a0апострофом: м'ята, п'ять, б'ю.",
     "bubble_cat": "Мур-р… Я сплю.",
 }
 
@@ -680,7 +657,7 @@ def firefly():
 RIVER_BUBBLES = {
     "bubble_mykola_1": "Привіт! Я рибалка Микола.",
     "bubble_mykola_2": "Міст через річку зламався.",
-    "bubble_mykola_3": "Лампи дадуть мотузку й дошки. Зʼєднай їх — і буде місток!",
+    "bubble_mykola_3": "Лампи дадуть мотузку й дошки. З'єднай їх — і\u00a0буде місток!",
 }
 
 def river_bank():
