@@ -5,8 +5,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 namespace e2e {
@@ -161,6 +163,90 @@ std::map<std::uint32_t, int> ColourCounts(const PngImage& shot, int step, int bi
       ++out[(std::uint32_t(c.r >> drop) << 16) | (std::uint32_t(c.g >> drop) << 8) | std::uint32_t(c.b >> drop)];
     }
   return out;
+}
+
+std::optional<PngImage> ScenePicture(std::string_view scene, std::string_view id, std::string_view key,
+                                     const fs::path& assetsDir) {
+  const fs::path assets = assetsDir.empty() ? fs::path(NMT_SOURCE_DIR) / "assets" : assetsDir;
+  const fs::path file = assets / "Scenes" / (std::string(scene) + ".json");
+  const auto json = Json::parse(std::ifstream(file), nullptr, false, /*ignore_comments=*/true);
+  if (json.is_discarded()) {
+    ADD_FAILURE() << file << " does not read as JSON";
+    return std::nullopt;
+  }
+  // The object of that id, anywhere among the objects and their children.
+  std::optional<Json> object;
+  const auto find = [&](const auto& self, const Json& node) -> void {
+    if (object) return;
+    if (node.is_object()) {
+      if (node.contains("id") && node["id"] == id) {
+        object = node;
+        return;
+      }
+      for (const auto& [k, v] : node.items()) self(self, v);
+    } else if (node.is_array()) {
+      for (const auto& v : node) self(self, v);
+    }
+  };
+  find(find, json);
+  if (!object) {
+    ADD_FAILURE() << file << " has no object \"" << id << "\"";
+    return std::nullopt;
+  }
+  std::optional<std::string> picture;
+  if (!key.empty()) {
+    if (object->contains("set") && (*object)["set"].contains(key) && (*object)["set"][key].is_string())
+      picture = (*object)["set"][key].get<std::string>();
+  } else if (object->contains("components")) {
+    for (const auto& c : (*object)["components"])
+      if (c.contains("picture") && c["picture"].is_string()) {
+        picture = c["picture"].get<std::string>();
+        break;
+      }
+  }
+  if (!picture) {
+    ADD_FAILURE() << file << ": object \"" << id << "\" names no picture" << (key.empty() ? "" : " under ")
+                  << key;
+    return std::nullopt;
+  }
+  std::string error;
+  auto png = PngImage::Load(assets / (*picture + ".png"), &error);
+  if (!png) ADD_FAILURE() << *picture << ": " << error;
+  return png;
+}
+
+std::optional<double> HueOf(Rgba c) {
+  const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  const double chroma = hi - lo;
+  if (chroma < 60) return std::nullopt;
+  double h = 0;
+  if (hi == c.r) h = std::fmod((c.g - c.b) / chroma + 6, 6);
+  else if (hi == c.g) h = (c.b - c.r) / chroma + 2;
+  else h = (c.r - c.g) / chroma + 4;
+  return h * 60;
+}
+
+std::optional<double> Hue(const PngImage& picture) {
+  double x = 0, y = 0;
+  int n = 0;
+  for (int row = 0; row < picture.Height(); ++row)
+    for (int col = 0; col < picture.Width(); ++col) {
+      const Rgba c = picture.At(col, row);
+      const auto h = c.a > 200 ? HueOf(c) : std::nullopt;
+      if (!h) continue;
+      x += std::cos(*h * std::numbers::pi / 180);
+      y += std::sin(*h * std::numbers::pi / 180);
+      ++n;
+    }
+  if (n == 0) return std::nullopt;
+  return std::fmod(std::atan2(y, x) * 180 / std::numbers::pi + 360, 360);
+}
+
+bool OfHue::operator()(Rgba c) const {
+  const auto h = HueOf(c);
+  if (!h) return false;
+  const double d = std::fabs(*h - hue);
+  return std::min(d, 360 - d) <= tolerance;
 }
 
 UkrainianLocale::UkrainianLocale() : _culture(engine::Culture::Current()) {

@@ -16,6 +16,8 @@
 //   e2e::ColourCounts(r.Shot(), 2).size();   // how many colours the picture has
 //   r.Shot().Count(box, e2e::Near{{217, 67, 59, 255}, 8});  // pixels of about that colour
 //   e2e::UkrainianLocale locale;             // the game's (and the test's) numbers as in Ukraine
+//   auto crystal = e2e::ScenePicture("HomeScene", "placed1");  // the picture a scene shows there
+//   r.Shot().Count(box, e2e::OfHue(*e2e::Hue(*crystal)));     // pixels of that picture's colour
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -84,6 +86,26 @@ struct Near {
 // is given) have each colour, by its top `bits` bits of red, green and blue.
 std::map<std::uint32_t, int> ColourCounts(const engine::testing::PngImage& shot, int step, int bits = 8,
                                           std::optional<engine::testing::PixelBox> box = std::nullopt);
+
+// The picture that a scene (<assets>/Scenes/<scene>.json; the source tree's assets when none are
+// given) names for the object of that "id": with a `key`, the object's "set" value under it (an
+// instance's override, e.g. "CrystalSlot/CrystalColour/Image.picture"); without one, the
+// "picture" of its first component that has one. Read from the assets as a PNG; nullopt, and a
+// failed test, when the scene, the object, the value or the file is missing.
+std::optional<engine::testing::PngImage> ScenePicture(std::string_view scene, std::string_view id,
+                                                      std::string_view key = {}, const fs::path& assets = {});
+// The hue, in degrees, of a colour; nullopt for one nearly grey (its channels within 60 of each
+// other), whose hue says little.
+std::optional<double> HueOf(engine::testing::Rgba c);
+// The mean hue (on the circle) of a picture's opaque, strongly coloured pixels; nullopt when it
+// has none.
+std::optional<double> Hue(const engine::testing::PngImage& picture);
+// A match for PngImage::Count: strongly coloured pixels within `tolerance` degrees of `hue`.
+struct OfHue {
+  double hue;
+  double tolerance = 20;
+  bool operator()(engine::testing::Rgba c) const;
+};
 
 // ---------------------------------------------------------------- the locale
 

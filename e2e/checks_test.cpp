@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "engine/platform/testing/temp_dir.h"
@@ -72,9 +74,8 @@ TEST(E2eChecks, AWorldStatePairsItsIdsWithTheirValues) {
   EXPECT_EQ(Strings(level["inventoryItemIds"]), (std::vector<std::string>{"key", "rope"}));
 }
 
-// A picture of w x h written as a PNG and read back as tests read screenshots.
-PngImage Picture(int w, int h, const std::function<Rgba(int, int)>& colour) {
-  engine::testing::TempDir dir;
+// A picture of w x h written as a PNG file.
+void WritePicture(const fs::path& file, int w, int h, const std::function<Rgba(int, int)>& colour) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   EXPECT_NE(s, nullptr);
   for (int y = 0; y < h; ++y)
@@ -83,8 +84,14 @@ PngImage Picture(int w, int h, const std::function<Rgba(int, int)>& colour) {
       auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
       p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }
-  EXPECT_EQ(IMG_SavePNG(s, (dir / "p.png").c_str()), 0) << IMG_GetError();
+  EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
   SDL_FreeSurface(s);
+}
+
+// The same read back as tests read screenshots.
+PngImage Picture(int w, int h, const std::function<Rgba(int, int)>& colour) {
+  engine::testing::TempDir dir;
+  WritePicture(dir / "p.png", w, h, colour);
   std::string error;
   auto png = PngImage::Load(dir / "p.png", &error);
   EXPECT_TRUE(png) << error;
@@ -135,6 +142,73 @@ TEST(E2eChecks, ColoursAreCountedOverTheSamplesOfABoxAtTheBitsAsked) {
   EXPECT_EQ(shot.Count({0, 0, 6, 2}, Near{{200, 10, 10, 0}, 3}), 5);
   EXPECT_EQ(shot.Count({0, 0, 6, 2}, Near{{200, 10, 10, 255}, 2}), 3) << "the other red is 2 away in green";
   EXPECT_EQ(shot.Count({0, 0, 6, 2}, Near{{100, 100, 100, 255}, 1}), 6);
+}
+
+TEST(E2eChecks, APicturesHueIsTheMeanOfItsStronglyColouredPixels) {
+  struct Case {
+    const char* name;
+    Rgba colour;
+    std::optional<double> hue;
+  };
+  const Case cases[] = {
+      {"red", {220, 20, 20, 255}, 0},          {"yellow", {200, 200, 0, 255}, 60},
+      {"green", {30, 180, 30, 255}, 120},      {"blue", {40, 60, 240, 255}, 234},
+      {"violet", {150, 60, 240, 255}, 270},    {"grey", kGrey, std::nullopt},
+      {"nearly grey", {160, 130, 101, 255}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hue = HueOf(c.colour);
+    ASSERT_EQ(hue.has_value(), c.hue.has_value());
+    if (hue) {
+      EXPECT_NEAR(*hue, *c.hue, 0.5);
+    }
+  }
+  // Red and a red leaning to violet meet across 0 degrees; the transparent and the grey pixels
+  // have no say.
+  const auto crystal = Picture(4, 1, [](int x, int) {
+    return std::array{Rgba{220, 20, 20, 255}, Rgba{220, 20, 87, 255}, Rgba{20, 220, 20, 0}, kGrey}[x];
+  });
+  ASSERT_TRUE(Hue(crystal));
+  EXPECT_NEAR(*Hue(crystal), 350, 0.5);
+  EXPECT_FALSE(Hue(Picture(2, 1, [](int, int) { return kGrey; })));
+  // A match keeps to the tolerance on both sides of the circle's seam.
+  const OfHue reddish{350};
+  EXPECT_TRUE(reddish(Rgba{220, 50, 20, 255})) << "9 degrees";
+  EXPECT_TRUE(reddish(Rgba{220, 20, 110, 255})) << "333 degrees";
+  EXPECT_FALSE(reddish(Rgba{220, 90, 20, 255})) << "21 degrees";
+  EXPECT_FALSE(reddish(Rgba{220, 20, 140, 255})) << "324 degrees";
+  EXPECT_FALSE(reddish(kGrey));
+}
+
+TEST(E2eChecks, AScenesPictureIsFoundByItsObjectsIdAndAnInstancesOverride) {
+  engine::testing::TempDir assets;
+  fs::create_directories(assets / "Scenes");
+  fs::create_directories(assets / "Sprites");
+  std::ofstream(assets / "Scenes" / "S.json") << R"(// a scene file with comments
+{ "objects": [
+    { "id": "book", "name": "Book", "children": [
+        { "id": "slot", "components": [{ "type": "Button" },
+                                       { "type": "Image", "picture": "Sprites/red" }] } ] },
+    { "template": "Templates/Hud", "id": "hud", "set": { "Slot/Image.picture": "Sprites/green" } },
+    { "id": "lost", "components": [{ "type": "Image", "picture": "Sprites/missing" }] }
+] })";
+  WritePicture(assets / "Sprites" / "red.png", 2, 1, [](int, int) { return Rgba{220, 20, 20, 255}; });
+  WritePicture(assets / "Sprites" / "green.png", 3, 1, [](int, int) { return Rgba{30, 180, 30, 255}; });
+
+  const auto red = ScenePicture("S", "slot", {}, assets.Path());
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->Width(), 2);
+  const auto green = ScenePicture("S", "hud", "Slot/Image.picture", assets.Path());
+  ASSERT_TRUE(green);
+  EXPECT_EQ(green->Width(), 3);
+
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(ScenePicture("S", "shelf", {}, assets.Path())), "no object \"shelf\"");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(ScenePicture("S", "book", {}, assets.Path())), "names no picture");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(ScenePicture("S", "hud", "Other/Image.picture", assets.Path())),
+                          "names no picture under Other/Image.picture");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(ScenePicture("S", "lost", {}, assets.Path())), "Sprites/missing");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(ScenePicture("T", "slot", {}, assets.Path())), "T.json");
 }
 
 TEST(E2eChecks, AnAssetIsChangedInTheGamesOwnCopyOnly) {

@@ -1,11 +1,16 @@
 // The committed playthrough on the real executable: headless, seed fixed, a fresh data folder,
-// app/road/playthrough.input. The analytics lines are checked in full and in order against the
-// list below, written from the events' definitions; the save at the checkpoints of the road; a
-// few screenshots by their pixels. Runs cut with --frames replay the script from the start on a
-// fresh folder, so each checkpoint sees the road as it stood on that frame.
+// app/road/playthrough.input, from Boot through Level1, Level2 and the replay prompt to the
+// quit. The analytics lines are checked in full and in order against the list below, written
+// from the events' definitions; the save at the checkpoints of the road and at its end; the
+// screens on the way by their pixels, the crystals' colours read from the pictures the scenes
+// name; and a restart on the road's folder. Runs cut with --frames replay the script from the
+// start on a fresh folder, so each checkpoint sees the road as it stood on that frame; the
+// screens are pictures the script asks for, so one run writes them all.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,7 @@ constexpr long long kNmtReview = 1912;     // the NMT test's mistakes
 constexpr long long kAfterNmt = 1945;      // back on the map after the NMT test
 constexpr long long kWon = 3055;           // the crystal taken, the popup open
 constexpr long long kHomeFirst = 3064;     // HomeScene's first frames, before the fly-in
-constexpr long long kEnd = 3120;           // the crystal landed in the book
+constexpr long long kLanded = 3120;        // the crystal landed in the book
 constexpr long long kRopeLanded = 3360;    // Level2's lamp "0" paid the rope
 constexpr long long kPlanksLanded = 3470;  // and its NMT lamp "1" the planks
 constexpr long long kInRiver = 3815;       // fallen into the river, under the water
@@ -193,11 +198,6 @@ const Json kLevel2Won = Json::parse(R"({
   "inventoryItemIds": [], "collectedWorldObjectIds": [], "worldStateIds": ["bridge_1"],
   "worldStateValues": [1]})");
 
-// Pixels of the key halves' gold, in a box of the screen.
-int Gold(const e2e::Result& r, PixelBox box) {
-  return r.Shot().Count(box, [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; });
-}
-
 TEST(Playthrough, TheWholeRoadLogsEveryEventInOrderWithACleanLogAndEndsWithLevel1ResetAndLevel2Won) {
   e2e::Game game;
   const auto r = game.Run(Until(std::nullopt));
@@ -352,63 +352,180 @@ TEST(Playthrough, Level2SavesAtEachCheckpointAndLeavesLevel1sRecordAlone) {
   }
 }
 
+// The road played to its quit once, writing the pictures of these frames on the way (a headless
+// run draws only those).
+struct Screens {
+  e2e::Result run;
+  std::map<long long, engine::testing::PngImage> at;
+};
+Screens RoadScreens(e2e::Game& game, const std::vector<long long>& frames, std::optional<long long> until = {}) {
+  auto launch = Until(until);
+  for (long long f : frames) launch.input->push_back(e2e::Screenshot(f, "frame" + std::to_string(f) + ".png"));
+  Screens out{game.Run(launch), {}};
+  for (long long f : frames) out.at[f] = out.run.ShotOf("frame" + std::to_string(f) + ".png");
+  return out;
+}
+
+// Each crystal's colour, read from the pictures the scenes show it with: the book's slots on the
+// home screen, and each level's HUD.
+double SceneHue(std::string_view scene, std::string_view id, std::string_view key = {}) {
+  const auto picture = e2e::ScenePicture(scene, id, key);
+  const auto hue = picture ? e2e::Hue(*picture) : std::nullopt;
+  EXPECT_TRUE(hue) << scene << ": " << id << " " << key << " has no colour";
+  return hue.value_or(-1000);
+}
+constexpr std::string_view kHudCrystal = "CrystalSlot/CrystalColour/Image.picture";
+constexpr PixelBox kHudCrystalBox{50, 40, 102, 100};
+constexpr PixelBox kBookSlot1{826, 354, 874, 402}, kBookSlot2{1078, 354, 1126, 402};
+
+int Brightness(Rgba c) { return c.r + c.g + c.b; }
+
 TEST(Playthrough, Level1ScreensOnTheWay) {
-  // Drawn runs are the slow ones: they run side by side, each on its own folder.
-  const std::vector<long long> frames = {kFirstBubble, kHalfBLanded, kDoorOpen, kNmtReview,
-                                         kWon,         kHomeFirst,   kEnd};
-  std::vector<e2e::Game> games(frames.size());
-  std::vector<e2e::Process> runs;
-  for (std::size_t i = 0; i < frames.size(); ++i) runs.push_back(games[i].Start(Until(frames[i], true)));
-  std::vector<e2e::Result> shots;
-  for (auto& run : runs) shots.push_back(run.Wait());
-  for (const auto& r : shots) {
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(r.screenshot) << r.screenshotError;
-  }
-  const auto& bubble = shots[0];
-  const auto& halves = shots[1];
-  const auto& door = shots[2];
-  const auto& review = shots[3];
-  const auto& popup = shots[4];
-  const auto& homeFirst = shots[5];
-  const auto& landed = shots[6];
+  Screens road;
+  e2e::Game game;
+  road = RoadScreens(game, {kFirstBubble, kHalfBLanded, kDoorOpen, kNmtReview, kWon, kHomeFirst, kLanded},
+                     kLanded + 1);
+  ExpectCleanRun(road.run);
+  const auto& bubble = road.at[kFirstBubble];
+  const auto& halves = road.at[kHalfBLanded];
+  const auto& door = road.at[kDoorOpen];
+  const auto& review = road.at[kNmtReview];
+  const auto& popup = road.at[kWon];
+  const auto& homeFirst = road.at[kHomeFirst];
+  const auto& landed = road.at[kLanded];
+  const auto gold = [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; };
 
   // Ostap's first bubble: a white box above him.
   const auto white = [](Rgba c) { return c.r > 245 && c.g > 245 && c.b > 245; };
-  EXPECT_GT(bubble.Shot().Count({680, 240, 980, 360}, white), 20'000);
+  EXPECT_GT(bubble.Count({680, 240, 980, 360}, white), 20'000);
 
   // Both halves in the open bag's first two slots, the third slot empty.
-  EXPECT_GT(Gold(halves, {570, 568, 682, 680}), 300) << "the left half in the first slot";
-  EXPECT_GT(Gold(halves, {702, 568, 814, 680}), 100) << "the right half in the second";
-  EXPECT_EQ(Gold(halves, {834, 568, 946, 680}), 0);
+  EXPECT_GT(halves.Count({570, 568, 682, 680}, gold), 300) << "the left half in the first slot";
+  EXPECT_GT(halves.Count({702, 568, 814, 680}, gold), 100) << "the right half in the second";
+  EXPECT_EQ(halves.Count({834, 568, 946, 680}, gold), 0);
 
   // The door open: its wood and padlock gone, lamp "2"'s violet bulb in the doorway.
   const auto violet = [](Rgba c) { return c.r > 160 && c.r < 200 && c.g > 120 && c.g < 160 && c.b > 230; };
-  EXPECT_GT(door.Shot().Count({150, 400, 240, 480}, violet), 500);
-  EXPECT_EQ(Gold(door, {140, 420, 200, 490}), 0) << "no padlock";
+  EXPECT_GT(door.Count({150, 400, 240, 480}, violet), 500);
+  EXPECT_EQ(door.Count({140, 420, 200, 490}, gold), 0) << "no padlock";
 
   // The NMT review: the question's card with the right answer in green and the pupil's in red.
   const auto green = [](Rgba c) { return c.g > 100 && c.g > c.r + 40 && c.g > c.b + 20; };
   const auto red = [](Rgba c) { return c.r > 140 && c.r > c.g + 60 && c.r > c.b + 60; };
-  EXPECT_GT(review.Shot().Count({100, 160, 400, 192}, green), 100);
-  EXPECT_GT(review.Shot().Count({100, 195, 320, 225}, red), 100);
+  EXPECT_GT(review.Count({100, 160, 400, 192}, green), 100);
+  EXPECT_GT(review.Count({100, 195, 320, 225}, red), 100);
 
-  // The won level's popup: its light panel in the dimmed world, the HUD's crystal in colour.
-  const auto panel = popup.Shot().Average({340, 400, 370, 415});
+  // The won level's popup: its light panel in the dimmed world, the HUD's crystal in its colour.
+  const auto panel = popup.Average({340, 400, 370, 415});
   EXPECT_GT(panel.r, 200);
   EXPECT_GT(panel.g, 200);
-  const auto corner = popup.Shot().Average({1100, 600, 1280, 720});
-  EXPECT_LT(corner.r + corner.g + corner.b, 3 * 120);
-  const auto hudCrystal = popup.Shot().Average({50, 50, 100, 100});
-  EXPECT_GT(hudCrystal.b, hudCrystal.r + 20);
+  EXPECT_LT(Brightness(popup.Average({1100, 600, 1280, 720})), 3 * 120);
+  EXPECT_GT(popup.Count(kHudCrystalBox, e2e::OfHue{SceneHue("Level1", "hud", kHudCrystal)}), 500);
 
-  // The book's first slot: empty on HomeScene's first frames, crystal 0's violet once it landed;
-  // the second slot stays empty.
-  const auto crystal0 = [](Rgba c) { return c.b > c.r + 30 && c.b > c.g + 50; };
-  constexpr PixelBox kBookSlot1{826, 354, 874, 402}, kBookSlot2{1078, 354, 1126, 402};
-  EXPECT_EQ(homeFirst.Shot().Count(kBookSlot1, crystal0), 0);
-  EXPECT_GT(landed.Shot().Count(kBookSlot1, crystal0), 200);
-  EXPECT_EQ(landed.Shot().Count(kBookSlot2, crystal0), 0);
+  // The book's first slot: empty on HomeScene's first frames, crystal 0's colour once it
+  // landed; the second slot stays empty.
+  const e2e::OfHue crystal0{SceneHue("HomeScene", "placed1")};
+  EXPECT_EQ(homeFirst.Count(kBookSlot1, crystal0), 0);
+  EXPECT_GT(landed.Count(kBookSlot1, crystal0), 200);
+  EXPECT_EQ(landed.Count(kBookSlot2, e2e::OfHue{SceneHue("HomeScene", "placed2")}), 0);
+}
+
+TEST(Playthrough, Level2AndHomeScreensOnTheWay) {
+  e2e::Game game;
+  auto road = RoadScreens(game, {kInRiver, kRespawned, kKitMade, kBridgeBuilt, kLevel2Done, kHomeAgain,
+                                 kBothInBook, kPromptOpen, kPromptClosed, kLevel1Again});
+  ExpectCleanRun(road.run);
+
+  // The fall: the water hides the player, who then stands on the near bank's edge, never over
+  // the river or beyond it.
+  const e2e::Near shirt{{217, 67, 59, 255}};
+  EXPECT_EQ(road.at[kInRiver].Count({0, 0, 1280, 720}, shirt), 0) << "under the water";
+  EXPECT_GT(road.at[kRespawned].Count({450, 430, 540, 540}, shirt), 200) << "on the near bank";
+  EXPECT_EQ(road.at[kRespawned].Count({560, 0, 1280, 720}, shirt), 0);
+
+  // The bridge: broken posts while the kit is in the bag, the deck with its rope railing once it
+  // was dropped there; the HUD's crystal still grey.
+  const e2e::Near railing{{217, 180, 122, 255}};
+  constexpr PixelBox kRailing{560, 470, 1100, 530};
+  EXPECT_EQ(road.at[kKitMade].Count(kRailing, railing), 0) << "the bridge still broken";
+  EXPECT_GT(road.at[kBridgeBuilt].Count(kRailing, railing), 300) << "the deck and its railing";
+  const e2e::OfHue hud1{SceneHue("Level2", "hud", kHudCrystal)};
+  EXPECT_EQ(road.at[kBridgeBuilt].Count(kHudCrystalBox, hud1), 0);
+
+  // The won level's popup over the dimmed river bank, the HUD's crystal in crystal 1's colour.
+  const auto& popup = road.at[kLevel2Done];
+  const auto panel = popup.Average({340, 400, 370, 415});
+  EXPECT_GT(panel.r, 200);
+  EXPECT_GT(panel.g, 200);
+  EXPECT_LT(Brightness(popup.Average({1100, 600, 1280, 720})), 3 * 120);
+  EXPECT_GT(popup.Count(kHudCrystalBox, hud1), 500);
+
+  // The book: crystal 0 in its slot from the first frames, crystal 1 in flight, then beside it.
+  // The two crystals have colours of their own, each in its own slot.
+  const double hue0 = SceneHue("HomeScene", "placed1"), hue1 = SceneHue("HomeScene", "placed2");
+  const double apart = std::min(std::fabs(hue0 - hue1), 360 - std::fabs(hue0 - hue1));
+  ASSERT_GT(apart, 40) << "crystals 0 and 1 at hues " << hue0 << " and " << hue1;
+  const e2e::OfHue crystal0{hue0}, crystal1{hue1};
+  EXPECT_GT(road.at[kHomeAgain].Count(kBookSlot1, crystal0), 200);
+  EXPECT_EQ(road.at[kHomeAgain].Count(kBookSlot2, crystal1), 0) << "not landed yet";
+  const auto& both = road.at[kBothInBook];
+  EXPECT_GT(both.Count(kBookSlot1, crystal0), 200);
+  EXPECT_GT(both.Count(kBookSlot2, crystal1), 200);
+  EXPECT_EQ(both.Count(kBookSlot1, crystal1), 0);
+  EXPECT_EQ(both.Count(kBookSlot2, crystal0), 0);
+
+  // The replay prompt: its light panel over the dimmed home screen; after «Ні» the screen as it
+  // was, both crystals in the book.
+  constexpr PixelBox kCorner{1100, 600, 1280, 720};
+  const auto& prompt = road.at[kPromptOpen];
+  EXPECT_GT(prompt.Average({330, 495, 360, 520}).r, 200) << "the panel";
+  EXPECT_LT(Brightness(prompt.Average(kCorner)), Brightness(both.Average(kCorner)) * 6 / 10);
+  const auto& closed = road.at[kPromptClosed];
+  EXPECT_NEAR(Brightness(closed.Average(kCorner)), Brightness(both.Average(kCorner)), 6);
+  EXPECT_GT(closed.Count(kBookSlot1, crystal0), 200);
+  EXPECT_GT(closed.Count(kBookSlot2, crystal1), 200);
+
+  // «Так»: Level1 afresh: its HUD's crystal grey again (the sky's blue about it aside), the
+  // padlock on the door and lamp "0"'s yellow bulb on its post.
+  const auto& level1 = road.at[kLevel1Again];
+  EXPECT_LT(level1.Count(kHudCrystalBox, e2e::OfHue{SceneHue("Level1", "hud", kHudCrystal)}), 50);
+  const auto gold = [](Rgba c) { return c.r > 220 && c.g > 170 && c.g < 215 && c.b < 90; };
+  EXPECT_GT(level1.Count({1120, 430, 1170, 485}, gold), 300) << "the padlock";
+  EXPECT_GT(level1.Count({905, 420, 955, 465}, gold), 300) << "lamp 0's bulb";
+}
+
+TEST(Playthrough, RestartedOnTheRoadsFolderTheBookShowsLevel2sCrystalAtOnceAndTheSettingsReadZero) {
+  // The settings' difficulty line on the road's first visit, before and after «Нульовий».
+  e2e::Game first;
+  auto settings = RoadScreens(first, {15, 25}, 26);
+  ExpectCleanRun(settings.run);
+  static constexpr PixelBox kDifficultyLine{300, 150, 980, 200};
+  const auto line = [](const engine::testing::PngImage& shot) {
+    return e2e::ColourCounts(shot, 1, 8, kDifficultyLine);
+  };
+  ASSERT_NE(line(settings.at[15]), line(settings.at[25])) << "«Складність: Низький», then «Нульовий»";
+
+  // The whole road, then the game again from Boot on the same folder: the gear on HomeScene.
+  e2e::Game game;
+  ExpectCleanRun(game.Run(Until(std::nullopt)));
+  auto again = game.Run({.args = {"--size", "1280x720"},
+                         .frames = 25,
+                         .input = std::vector<e2e::Step>{e2e::Screenshot(6, "book.png"), e2e::Tap(10, 1216, 64),
+                                                         e2e::Screenshot(20, "settings.png")},
+                         .seed = kSeed});
+  ExpectCleanRun(again);
+  EXPECT_EQ(AnalyticsLines(again), (std::vector<std::string>{"scene_open | scene=Boot, entry_point=unknown",
+                                                             "scene_open | scene=HomeScene, entry_point=unknown",
+                                                             "scene_exit | scene=HomeScene, reason=app_quit"}));
+  // Level2's crystal in its slot on HomeScene's first frames, where a flight would still be
+  // on its way; Level1's slot empty since «Так».
+  const auto book = again.ShotOf("book.png");
+  EXPECT_GT(book.Count(kBookSlot2, e2e::OfHue{SceneHue("HomeScene", "placed2")}), 200);
+  EXPECT_EQ(book.Count(kBookSlot1, e2e::OfHue{SceneHue("HomeScene", "placed1")}), 0);
+  // The difficulty line reads as it did right after «Нульовий»; the save keeps its records.
+  EXPECT_EQ(line(again.ShotOf("settings.png")), line(settings.at[25]));
+  EXPECT_EQ(*again.Level("Level1"), kLevel1Reset);
+  EXPECT_EQ(*again.Level("Level2"), kLevel2Won);
 }
 
 }  // namespace
