@@ -11,6 +11,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/platform/files.h"
+
 namespace e2e {
 
 using engine::Json;
@@ -106,18 +108,21 @@ std::vector<std::string> BuildList() {
   return out;
 }
 
+void WriteAsset(Game& game, std::string_view file, std::string_view text) {
+  std::string error;
+  if (!engine::files::WriteAll(game.OwnAssets() / file, text, &error)) ADD_FAILURE() << error;
+}
+
 void ReplaceInAsset(Game& game, std::string_view file, std::string_view from, std::string_view to) {
   const auto path = game.OwnAssets() / file;
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  std::string content = text.str();
+  std::string content = engine::files::ReadAll(path).value_or("");
   const auto at = content.find(from);
   if (at == std::string::npos) {
     ADD_FAILURE() << path << " has no " << from;
     return;
   }
   content.replace(at, from.size(), to);
-  std::ofstream(path) << content;
+  WriteAsset(game, file, content);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 //   e2e::TapAt(10, kLevel1);                 // a tap on a point kept as a pair
 //   e2e::BuildList();                        // {"Boot", "HomeScene", ...}
 //   e2e::ReplaceInAsset(game, "Scenes/Level1.json", from, to);
+//   e2e::WriteAsset(game, "Scenes/Own.json", R"({"objects": []})");
 //   e2e::Differing(a.Shot(), b.Shot(), 4);   // pixels (one in 4 x 4) that differ
 //   e2e::ColourCounts(r.Shot(), 2).size();   // how many colours the picture has
 //   r.Shot().Count(box, e2e::Near{{217, 67, 59, 255}, 8});  // pixels of about that colour
@@ -63,8 +64,10 @@ Step TapAt(long long frame, Point p);
 // The scenes of the source tree's build list (assets/Scenes/scenes.json); empty when the
 // file does not read as one.
 std::vector<std::string> BuildList();
-// Replaces the first `from` by `to` in a file of the game's own assets (Game::OwnAssets());
-// fails the test when the file has no `from`.
+// Files of the game's own assets (Game::OwnAssets()), by their path under it. Writing one
+// fails the test when it cannot; replacing the first `from` by `to` fails it when the file
+// has no `from`.
+void WriteAsset(Game& game, std::string_view file, std::string_view text);
 void ReplaceInAsset(Game& game, std::string_view file, std::string_view from, std::string_view to);
 
 // ---------------------------------------------------------------- screenshots

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 
+#include "engine/platform/files.h"
 #include "engine/platform/testing/temp_dir.h"
 
 namespace e2e {
@@ -211,16 +211,20 @@ TEST(E2eChecks, AScenesPictureIsFoundByItsObjectsIdAndAnInstancesOverride) {
   EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(ScenePicture("T", "slot", {}, assets.Path())), "T.json");
 }
 
-TEST(E2eChecks, AnAssetIsChangedInTheGamesOwnCopyOnly) {
+TEST(E2eChecks, AnAssetIsWrittenOrChangedInTheGamesOwnCopyOnly) {
   Game game;
+  const auto copy = [&](const char* file) { return engine::files::ReadAll(game.OwnAssets() / file).value_or("<none>"); };
   const std::string from = R"("scenes")";
   ReplaceInAsset(game, "Scenes/scenes.json", from, R"("scenes_renamed")");
-  std::stringstream copy;
-  copy << std::ifstream(game.OwnAssets() / "Scenes" / "scenes.json").rdbuf();
-  EXPECT_NE(copy.str().find(R"("scenes_renamed")"), std::string::npos) << copy.str();
+  EXPECT_NE(copy("Scenes/scenes.json").find(R"("scenes_renamed")"), std::string::npos) << copy("Scenes/scenes.json");
   EXPECT_FALSE(BuildList().empty()) << "the source tree's list is untouched";
+  WriteAsset(game, "Scenes/Own.json", R"({"objects": []})");
+  EXPECT_EQ(copy("Scenes/Own.json"), R"({"objects": []})");
+  EXPECT_FALSE(engine::files::Exists(std::string(NMT_SOURCE_DIR) + "/assets/Scenes/Own.json"));
+
   EXPECT_NONFATAL_FAILURE(ReplaceInAsset(game, "Scenes/scenes.json", "no such text", "x"), "no such text");
   EXPECT_NONFATAL_FAILURE(ReplaceInAsset(game, "Scenes/NoSuchFile.json", from, "x"), "NoSuchFile.json");
+  EXPECT_NONFATAL_FAILURE(WriteAsset(game, "Scenes", "a folder"), "Scenes");
 }
 
 TEST(E2eChecks, TheUkrainianLocaleLastsAsLongAsItsObject) {

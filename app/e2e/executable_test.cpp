@@ -9,7 +9,6 @@
 
 #include "e2e/checks.h"
 #include "e2e/game_run.h"
-#include "engine/platform/files.h"
 
 namespace {
 
@@ -69,10 +68,8 @@ TEST(Executable, BadArgumentsAndABadLineOfTheInputScriptAreReported) {
 // frames run without it.
 TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailure) {
   e2e::Game game;
-  const auto scenes = game.OwnAssets() / "Scenes";
-  ASSERT_TRUE(engine::files::WriteAll(scenes / "Torn.json", R"({"objects": [)"));
-  ASSERT_TRUE(engine::files::WriteAll(
-      scenes / "Unlisted.json", R"({"objects": [{"name": "Alone"}]})"));
+  e2e::WriteAsset(game, "Scenes/Torn.json", R"({"objects": [)");
+  e2e::WriteAsset(game, "Scenes/Unlisted.json", R"({"objects": [{"name": "Alone"}]})");
   auto run = [&](std::vector<std::string> args) {
     return game.Run({.args = args, .frames = 5, .screenshot = true});
   };

@@ -2,7 +2,6 @@
 // quiz file of the test's own in a copied assets folder, with the Ukrainian locale pinned.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,7 +60,7 @@ TEST(NmtDebugRun, ASceneAndQuizOfItsOwnGetTheirFigures) {
   const auto assets = game.OwnAssets();
   // Singles s1 (right "A": the script's pick) and s2 (right "Б"), a matrix right at 1->B,
   // 2->C, 3->A, 4->D, which the script answers B, C, A, B; quarter seconds show the decimals.
-  std::ofstream(assets / "Quizzes" / "own_check.json") << R"({
+  e2e::WriteAsset(game, "Quizzes/own_check.json", R"({
   "meta": { "title": "Своя перевірка", "timeBasePerQuestionSec": 12.25, "timePerWordSec": 0.75,
             "countWordMinLetters": 3 },
   "questions": [
@@ -76,8 +75,8 @@ TEST(NmtDebugRun, ASceneAndQuizOfItsOwnGetTheirFigures) {
                { "key": "D", "text": "г" }],
       "correctMap": { "items": [{ "key": "1", "value": "B" }, { "key": "2", "value": "C" },
                                 { "key": "3", "value": "A" }, { "key": "4", "value": "D" }] } }
-  ] })";
-  std::ofstream(assets / "Scenes" / "OwnCheck.json") << R"({
+  ] })");
+  e2e::WriteAsset(game, "Scenes/OwnCheck.json", R"({
   "objects": [
     { "id": "check", "name": "Check",
       "components": [
@@ -87,8 +86,8 @@ TEST(NmtDebugRun, ASceneAndQuizOfItsOwnGetTheirFigures) {
           "plan": { "count_1of4": 1, "count_1of5_letters": 0, "count_match_matrix_4x5": 1 },
           "useSeed": true, "seed": 42 }
       ] }
-  ] })";
-  std::ofstream(assets / "Scenes" / "scenes.json") << R"({ "scenes": ["OwnCheck"] })";
+  ] })");
+  e2e::WriteAsset(game, "Scenes/scenes.json", R"({ "scenes": ["OwnCheck"] })");
 
   e2e::Result r = game.Run({.args = {"--scene", "OwnCheck"}, .frames = 5});
   ASSERT_EQ(r.exitCode, 0) << r.output;
