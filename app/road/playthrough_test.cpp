@@ -43,6 +43,7 @@ constexpr long long kAfterNmt = 1945;      // back on the map after the NMT test
 constexpr long long kWon = 3055;           // the crystal taken, the popup open
 constexpr long long kHomeFirst = 3064;     // HomeScene's first frames, before the fly-in
 constexpr long long kLanded = 3120;        // the crystal landed in the book
+constexpr long long kMykolaFirst = 3176;   // Mykola's first bubble (the second at kPlanksLanded)
 constexpr long long kRopeLanded = 3360;    // Level2's lamp "0" paid the rope
 constexpr long long kPlanksLanded = 3470;  // and its NMT lamp "1" the planks
 constexpr long long kInRiver = 3815;       // fallen into the river, under the water
@@ -67,7 +68,7 @@ e2e::Launch Until(std::optional<long long> frames, bool shot = false) {
           .input = Road(),
           .screenshot = shot,
           .seed = kSeed,
-          .timeLimit = std::chrono::milliseconds(600'000)};
+          .timeLimit = std::chrono::milliseconds(240'000)};
 }
 
 void ExpectCleanRun(const e2e::Result& r) {
@@ -432,9 +433,18 @@ TEST(Playthrough, Level1ScreensOnTheWay) {
 
 TEST(Playthrough, Level2AndHomeScreensOnTheWay) {
   e2e::Game game;
-  auto road = RoadScreens(game, {kInRiver, kRespawned, kKitMade, kBridgeBuilt, kLevel2Done, kHomeAgain,
+  auto road = RoadScreens(game, {kMykolaFirst, kPlanksLanded, kInRiver, kRespawned, kKitMade, kBridgeBuilt, kLevel2Done, kHomeAgain,
                                  kBothInBook, kPromptOpen, kPromptClosed, kLevel1Again});
   ExpectCleanRun(road.run);
+
+  // Mykola's bubbles: a white box above him, its first text, then its second.
+  constexpr PixelBox kBubble{340, 240, 670, 360};
+  const auto white = [](Rgba c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+  EXPECT_GT(road.at[kMykolaFirst].Count(kBubble, white), 20'000);
+  EXPECT_GT(road.at[kPlanksLanded].Count(kBubble, white), 20'000);
+  EXPECT_NE(e2e::ColourCounts(road.at[kMykolaFirst], 1, 8, kBubble),
+            e2e::ColourCounts(road.at[kPlanksLanded], 1, 8, kBubble))
+      << "another text";
 
   // The fall: the water hides the player, who then stands on the near bank's edge, never over
   // the river or beyond it.
