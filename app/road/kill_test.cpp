@@ -138,7 +138,7 @@ Reference RunUninterrupted() {
   const e2e::Result r = WatchedRoad(game, pid, record);
   ref.duration = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Logged("[Analytics] lamp_reward_granted")) << r.output;
+  EXPECT_FALSE(r.Analytics("lamp_reward_granted").empty()) << r.output;
   if (auto last = game.ReadData("save.json"); last && *last != ref.versions.back())
     ref.versions.push_back(*last);
   return ref;

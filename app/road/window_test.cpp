@@ -73,10 +73,10 @@ TEST_F(Window, ATapOnLevel1OpensIt) {
   EXPECT_TRUE(ErrorsAndWarnings(r).empty()) << r.output;
   const auto clicks = r.Analytics("home_level_click");
   ASSERT_EQ(clicks.size(), 1u) << r.output;
-  EXPECT_EQ(clicks[0].at(2), (std::pair<std::string, std::string>{"target_scene", "Level1"}));
+  EXPECT_EQ(e2e::Field(clicks[0], "target_scene"), "Level1");
   int level1Opens = 0;
   for (const auto& open : r.Analytics("scene_open"))
-    if (open.at(0) == std::pair<std::string, std::string>{"scene", "Level1"}) ++level1Opens;
+    if (e2e::Field(open, "scene") == "Level1") ++level1Opens;
   EXPECT_EQ(level1Opens, 2) << r.output;  // the level button's line and the level's own
 }
 

@@ -18,6 +18,7 @@ using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
 using e2e::ErrorsAndWarnings;
+using e2e::Field;
 using e2e::Point;
 using e2e::TapAt;
 
@@ -80,8 +81,8 @@ TEST(HomeRun, ATapOnLevel1OpensItAndTheHudsHomeButtonComesBack) {
   ASSERT_EQ(opens.size(), 5u) << r.output;
   EXPECT_EQ(opens[2], (Fields{{"scene", "Level1"}, {"source_scene", "HomeScene"},
                               {"entry_point", "home_level_button"}, {"target_level", "1"}}));
-  EXPECT_EQ(opens[3][0], (std::pair<std::string, std::string>{"scene", "Level1"}));
-  EXPECT_EQ(opens[4][0], (std::pair<std::string, std::string>{"scene", "HomeScene"}));
+  EXPECT_EQ(Field(opens[3], "scene"), "Level1");
+  EXPECT_EQ(Field(opens[4], "scene"), "HomeScene");
   EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
   // Nothing on the way created a level record for the home screen.
   ASSERT_TRUE(r.save);
@@ -121,10 +122,10 @@ TEST(HomeRun, ReplayingAWonLevelResetsItOnYesAndLeavesItOnNo) {
               (std::vector<Fields>{{{"scene", "HomeScene"}, {"target_level", "1"},
                                     {"target_scene", "Level1"}}}))
         << r.output;
-    EXPECT_EQ(r.Analytics("home_level_click").at(0).back().second, "True");
+    EXPECT_EQ(Field(r.Analytics("home_level_click").at(0), "is_completed"), "True");
     const auto opens = r.Analytics("scene_open");
     ASSERT_EQ(opens.size(), 3u) << r.output;
-    EXPECT_EQ(opens[2][0].second, "Level1");
+    EXPECT_EQ(Field(opens[2], "scene"), "Level1");
     auto level = r.Level("Level1");
     ASSERT_TRUE(level) << r.output;
     EXPECT_FALSE((*level)["crystalCollected"].get<bool>());
@@ -174,7 +175,7 @@ TEST(HomeRun, ErasingAllProgressKeepsThePreferencesAndOpensHomeAgain) {
   EXPECT_EQ(prefs["SoundEnabled"], 0);
   const auto opens = r.Analytics("scene_open");
   ASSERT_EQ(opens.size(), 3u) << r.output;
-  EXPECT_EQ(opens[2][0].second, "HomeScene");
+  EXPECT_EQ(Field(opens[2], "scene"), "HomeScene");
 }
 
 TEST(HomeRun, AWrongPictureInTheHomeSceneIsNamedAndTheRestIsBuilt) {
