@@ -3,7 +3,9 @@
 // every frame drawn, seed 1 and a fresh data folder as the playthrough test runs it. One pass
 // (a second would find pictures and fonts already warm): counters for the median, 99th
 // percentile and worst frame, and a list of every frame over 16.7 ms with what it did: scenes
-// loaded, files loaded, pictures and text runs drawn for the first time, the lines it logged.
+// loaded, files loaded, textures made for pictures (on a first draw, or while a scene loads)
+// and text runs, the lines it logged. Its processor time beside the wall time tells a frame
+// that worked from one that waited (a save's flush to disk).
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <time.h>
@@ -37,7 +39,8 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-// Frames after the script's last line: the last reward's flight and a few quiet frames.
+// Frames after the last line of a script that does not quit: the last flights and a few quiet
+// frames.
 constexpr long long kTail = 120;
 
 struct Frame {
@@ -46,7 +49,7 @@ struct Frame {
   double cpuMs = 0;  // the thread's processor time: far below `ms` when it waited (disk, lock)
   std::vector<std::string> scenes;           // scenes loaded at its end
   std::map<std::string, int> filesLoaded;    // by asset type
-  std::size_t newPictures = 0, newTexts = 0;  // first drawn on the display
+  std::size_t newPictures = 0, newTexts = 0;  // textures made on the display
   std::vector<std::string> lines;            // logged
 };
 
@@ -89,7 +92,7 @@ std::string Describe(const Frame& f) {
       files += (files.empty() ? "" : ", ") + std::to_string(n) + " " + type;
     add("files loaded: " + files);
   }
-  if (f.newPictures) add("first draw of " + std::to_string(f.newPictures) + " pictures");
+  if (f.newPictures) add(std::to_string(f.newPictures) + " picture textures made");
   if (f.newTexts) add(std::to_string(f.newTexts) + " new text runs");
   for (std::size_t i = 0; i < f.lines.size() && i < 3; ++i) add(Cut(f.lines[i], 90));
   if (f.lines.size() > 3) add("+" + std::to_string(f.lines.size() - 3) + " lines");
@@ -104,7 +107,9 @@ void BM_RoadFrames(benchmark::State& state) {
     state.SkipWithError(("no playthrough script: " + error).c_str());
     return;
   }
-  const long long frames = app::InputScript::Parse(*text, nullptr).LastFrame() + 1 + kTail;
+  // The script's quit ends the road; without one it ends a little after the last line.
+  const auto parsed = app::InputScript::Parse(*text, nullptr);
+  const long long frames = parsed.FirstQuit() ? *parsed.FirstQuit() + 1 : parsed.LastFrame() + 1 + kTail;
 
   std::vector<Frame> road;
   Frame startup;
@@ -137,15 +142,27 @@ void BM_RoadFrames(benchmark::State& state) {
         [&](const std::string&, std::type_index type) { ++current.filesLoaded[ShortTypeName(type)]; });
     const int scenes = Runtime::Get().SceneLoaded.Subscribe(
         [&](const std::string& name) { current.scenes.push_back(name); });
+    // Textures the display made since the last look: pictures (made on their first draw, or
+    // while their scene loads) and text runs.
+    std::size_t pictures = 0, texts = 0;
+    auto countTextures = [&](Frame& f) {
+      if (Display* display = Display::Current()) {
+        auto& d = display->Internals();
+        f.newPictures = d.pictureTextures.size() > pictures ? d.pictureTextures.size() - pictures : 0;
+        f.newTexts = d.textTextures.size() > texts ? d.textTextures.size() - texts : 0;
+        pictures = d.pictureTextures.size();
+        texts = d.textTextures.size();
+      }
+    };
     // What happens before the first frame (start-up, the first scene) is the start's.
     bool first = true;
     const int frameStart = Runtime::Get().AddPhaseHook(FramePhase::Input, [&] {
       if (!first) return;
       first = false;
+      countTextures(current);
       startup = std::move(current);
       current = {};
     });
-    std::size_t pictures = 0, texts = 0;
     const auto begin = std::chrono::steady_clock::now();
     double cpu = ThreadCpuMs();
 
@@ -160,13 +177,7 @@ void BM_RoadFrames(benchmark::State& state) {
       current.ms = r.stepSeconds * 1e3;
       current.drawMs = r.drawSeconds * 1e3;
       current.afterDrawMs = r.afterDrawSeconds * 1e3;
-      if (Display* display = Display::Current()) {
-        auto& d = display->Internals();
-        current.newPictures = d.pictureTextures.size() > pictures ? d.pictureTextures.size() - pictures : 0;
-        current.newTexts = d.textTextures.size() > texts ? d.textTextures.size() - texts : 0;
-        pictures = d.pictureTextures.size();
-        texts = d.textTextures.size();
-      }
+      countTextures(current);
       road.push_back(std::move(current));
       current = {};
     });
