@@ -1,7 +1,11 @@
 #include "engine/assets/assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 
 #include "engine/platform/log.h"
@@ -30,26 +34,53 @@ Store& TheStore() {
   return store;
 }
 
-// Read at the size the file has (a string stream would copy it a block at a time), then on to
-// the end in case it grew meanwhile.
+// Read at the size the file has, then on to the end in case it grew meanwhile. One open and
+// one status call: a start reads some fifty files.
 std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   std::string bytes;
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));  // cut short while it was read
-  }
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+  std::size_t filled = 0;
   char chunk[4096];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  while (true) {
+    // Into the string while it has room, then a chunk at a time (which also sees the end).
+    const bool room = filled < bytes.size();
+    char* into = room ? bytes.data() + filled : chunk;
+    const ssize_t n = ::read(fd, into, room ? bytes.size() - filled : sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (!room) bytes.append(chunk, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
-  if (in.bad()) return std::nullopt;
+  bytes.resize(filled);
   return bytes;
+}
+
+// The file under the root that a resource path names with one of the extensions (tried in
+// order, then as given): "Templates/UI/Button.json".
+std::optional<std::string> FindFile(std::string_view path,
+                                    const std::vector<std::string>& extensions) {
+  if (!Assets::IsSafePath(path)) return std::nullopt;
+  std::error_code ec;
+  auto exists = [&](const std::string& name) {
+    return fs::is_regular_file(Assets::Root() / fs::path(name), ec);
+  };
+  for (const auto& ext : extensions) {
+    std::string name = std::string(path) + ext;
+    if (exists(name)) return name;
+  }
+  if (std::string name(path); exists(name)) return name;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -88,16 +119,9 @@ bool Assets::IsSafePath(std::string_view path) {
 
 std::optional<fs::path> Assets::Resolve(std::string_view path,
                                         const std::vector<std::string>& extensions) {
-  if (!IsSafePath(path)) return std::nullopt;
-  std::error_code ec;
-  auto candidate = [&](const std::string& name) -> std::optional<fs::path> {
-    fs::path full = Root() / fs::path(name);
-    if (fs::is_regular_file(full, ec)) return full;
-    return std::nullopt;
-  };
-  for (const auto& ext : extensions)
-    if (auto found = candidate(std::string(path) + ext)) return found;
-  return candidate(std::string(path));
+  auto name = FindFile(path, extensions);
+  if (!name) return std::nullopt;
+  return Root() / fs::path(*name);
 }
 
 std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_index type,
@@ -116,8 +140,9 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
     return nullptr;
   };
 
-  auto full = Resolve(path, extensions);
-  if (!full) return fail("not found");
+  auto name = FindFile(path, extensions);
+  if (!name) return fail("not found");
+  const std::optional<fs::path> full = Root() / fs::path(*name);
   const std::string fileKey = full->lexically_normal().string();
   if (auto it = store.byFile.find({fileKey, type}); it != store.byFile.end()) {
     store.cache.emplace(std::make_pair(key, type), it->second);
@@ -135,6 +160,7 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
   AssetFile file;
   file.path = key;
   file.fullPath = *full;
+  file.file = fs::path(*name).lexically_normal().generic_string();
   auto bytes = ReadFile(*full);
   if (!bytes) return fail("cannot read " + full->string());
   file.bytes = std::move(*bytes);

@@ -40,6 +40,7 @@ namespace engine {
 struct AssetFile {
   std::string path;                // the resource path as asked ("Rules/comma")
   std::filesystem::path fullPath;  // the file found
+  std::string file;                // the same under the assets folder ("Rules/comma.txt")
   std::string bytes;               // its whole content
 };
 

@@ -49,6 +49,16 @@ struct Piece {
   }
 };
 
+// What a loader is told of the file it reads.
+struct FileSeen {
+  std::string file;
+  std::string bytes;
+  static std::vector<std::string> AssetExtensions() { return {".dat"}; }
+  static std::shared_ptr<FileSeen> LoadAsset(const AssetFile& f, std::string*) {
+    return std::make_shared<FileSeen>(FileSeen{f.file, f.bytes});
+  }
+};
+
 // A throwaway assets folder with a sibling file that must never be reachable.
 class AssetsTest : public ::testing::Test {
  protected:
@@ -129,6 +139,35 @@ TEST_F(AssetsTest, ExtensionsAreTriedInOrderThenThePathAsGiven) {
   fs::create_directories(_base / "assets" / "folder.json");
   std::string error;
   EXPECT_FALSE(Assets::Load<TextAsset>("folder", &error)) << "a folder is not a file";
+}
+
+// Messages name a file by where an author finds it under the assets folder, also when a
+// folder in there is a link to somewhere else.
+TEST_F(AssetsTest, ALoaderGetsTheWholeFileAndItsPathUnderTheFolder) {
+  std::string big(100000, 'x');
+  big.back() = '!';
+  Write("Real/big.dat", big);
+  Write("Real/empty.dat", "");
+  fs::create_directory_symlink(_base / "assets" / "Real", _base / "assets" / "Linked");
+  struct Case {
+    std::string path, file;
+    const std::string& bytes;
+  };
+  const std::string none;
+  const Case cases[] = {
+      {"Real/big", "Real/big.dat", big},
+      {"Linked/big", "Linked/big.dat", big},
+      {"./Real/empty", "Real/empty.dat", none},
+      {"Real/./empty.dat", "Real/empty.dat", none},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto seen = Assets::Load<FileSeen>(c.path, &error);
+    ASSERT_TRUE(seen) << c.path << ": " << error;
+    EXPECT_EQ(seen->file, c.file) << c.path;
+    EXPECT_EQ(seen->bytes.size(), c.bytes.size()) << c.path;
+    EXPECT_TRUE(seen->bytes == c.bytes) << c.path;
+  }
 }
 
 TEST_F(AssetsTest, OneSharedInstancePerPathAndTypeAndTheLoadedHook) {

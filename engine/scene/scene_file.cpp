@@ -419,9 +419,7 @@ std::shared_ptr<SceneFile> SceneFile::Parse(std::string_view text, std::string_v
 }
 
 std::shared_ptr<SceneFile> SceneFile::LoadAsset(const AssetFile& file, std::string* error) {
-  std::error_code ec;
-  auto relative = std::filesystem::relative(file.fullPath, Assets::Root(), ec);
-  return Parse(file.bytes, ec ? file.path + ".json" : relative.generic_string(), error);
+  return Parse(file.bytes, file.file.empty() ? file.path + ".json" : file.file, error);
 }
 
 std::vector<Entity*> SceneFile::Build() const {

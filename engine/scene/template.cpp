@@ -33,11 +33,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string_vie
 
 std::shared_ptr<Template> Template::LoadAsset(const AssetFile& file, std::string* error) {
   auto t = Parse(file.bytes, file.path, error);
-  if (t) {
-    std::error_code ec;
-    auto relative = std::filesystem::relative(file.fullPath, Assets::Root(), ec);
-    if (!ec) t->_file = relative.generic_string();
-  }
+  if (t && !file.file.empty()) t->_file = file.file;
   return t;
 }
 
