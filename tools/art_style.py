@@ -44,6 +44,13 @@ RADIUS = 14         # the corner of a button, frame and slot
 PANEL_RADIUS = 16   # a panel's corner, a little rounder than the buttons on it
 TEXT_SIZE = 28      # body text on a page
 TITLE_SIZE = 40
+MAX_SIDE = 2048     # the largest texture side every phone takes
+
+
+def check_size(path, width, height):
+    """Stops the script before it writes a picture a phone could not load."""
+    if max(width, height) > MAX_SIDE:
+        raise SystemExit(f"{path}: {width} x {height} px, more than {MAX_SIDE} px a side")
 
 
 def rgb(code, a=255):
@@ -162,6 +169,7 @@ def render_paint(width, height, paint, ss):
 
 def write_png(path, width, height, pixels):
     """pixels: rows of (r, g, b, a) tuples, 0..255. Same pixels, same bytes."""
+    check_size(path, width, height)
     raw = bytearray()
     for row in pixels:
         raw.append(0)

@@ -81,6 +81,7 @@ class Page:
                 p[3](draw, self.margin, p[1], inner)
             else:
                 draw.line([(self.margin, p[1]), (self.width - self.margin, p[1])], fill=RULE, width=2)
+        art_style.check_size(path, self.width, height)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         img.save(path, optimize=True)
 

@@ -10,7 +10,8 @@ import json
 import math
 import os
 
-from art_style import CRYSTAL_GREY, CRYSTALS, OUTLINE_WIDTH, SPRITES, colour, font, pil, rgb, wrap
+from art_style import (CRYSTAL_GREY, CRYSTALS, OUTLINE_WIDTH, SPRITES, check_size, colour, font, pil,
+                       rgb, wrap)
 
 Image, ImageDraw, _ = pil()
 
@@ -66,6 +67,7 @@ class Canvas:
 
     def save(self, folder, name, ppu=PPU, pivot=(0.5, 0.5)):
         """`ppu`: design units to a world unit; stored scaled with the picture."""
+        check_size(os.path.join(folder, name + ".png"), self.w, self.h)
         os.makedirs(folder, exist_ok=True)
         out = self.img.resize((self.w, self.h), Image.LANCZOS)
         out.save(os.path.join(folder, name + ".png"), optimize=True)
