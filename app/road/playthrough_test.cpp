@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -375,6 +376,16 @@ double SceneHue(std::string_view scene, std::string_view id, std::string_view ke
   EXPECT_TRUE(hue) << scene << ": " << id << " " << key << " has no colour";
   return hue.value_or(-1000);
 }
+// The colour of an item's icon, read from the picture its asset names.
+double IconHue(const std::string& item) {
+  const std::string assets = std::string(NMT_SOURCE_DIR) + "/assets/";
+  const auto json = Json::parse(std::ifstream(assets + "Items/" + item + ".json"), nullptr, false, true);
+  EXPECT_TRUE(json.is_object() && json.contains("icon")) << item;
+  const auto icon = engine::testing::PngImage::Load(assets + json.value("icon", std::string()) + ".png");
+  const auto hue = icon ? e2e::Hue(*icon) : std::nullopt;
+  EXPECT_TRUE(hue) << item << "'s icon has no colour";
+  return hue.value_or(-1000);
+}
 constexpr std::string_view kHudCrystal = "CrystalSlot/CrystalColour/Image.picture";
 constexpr PixelBox kHudCrystalBox{50, 40, 102, 100};
 constexpr PixelBox kBookSlot1{826, 354, 874, 402}, kBookSlot2{1078, 354, 1126, 402};
@@ -445,6 +456,34 @@ TEST(Playthrough, Level2AndHomeScreensOnTheWay) {
   EXPECT_NE(e2e::ColourCounts(road.at[kMykolaFirst], 1, 8, kBubble),
             e2e::ColourCounts(road.at[kPlanksLanded], 1, 8, kBubble))
       << "another text";
+
+  // The rewards' icons in the open bag: the rope and the planks, then the little bridge alone in
+  // the first slot, then nothing once it lies on the posts. A slot with an item stands out from
+  // an empty one, and holds pixels of its icon's colour.
+  const PixelBox slots[] = {{580, 578, 672, 670}, {712, 578, 804, 670}, {844, 578, 936, 670}};
+  const auto empty = road.at[kBridgeBuilt].Average(slots[2]);
+  const auto standsOut = [&](Rgba c) {
+    return std::abs(c.r - empty.r) + std::abs(c.g - empty.g) + std::abs(c.b - empty.b) > 60;
+  };
+  struct Bag {
+    const char* what;
+    long long frame;
+    std::vector<std::string> items;  // slot by slot
+  };
+  for (const Bag& bag : {Bag{"the rope and the planks", kPlanksLanded, {"rope", "planks"}},
+                         Bag{"the little bridge", kKitMade, {"bridge_kit"}}, Bag{"nothing", kBridgeBuilt, {}}}) {
+    SCOPED_TRACE(bag.what);
+    const auto& shot = road.at[bag.frame];
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+      SCOPED_TRACE(testing::Message() << "slot " << slot + 1);
+      if (slot < bag.items.size()) {
+        EXPECT_GT(shot.Count(slots[slot], standsOut), 4000);
+        EXPECT_GT(shot.Count(slots[slot], e2e::OfHue{IconHue(bag.items[slot])}), 1000);
+      } else {
+        EXPECT_LT(shot.Count(slots[slot], standsOut), 50);
+      }
+    }
+  }
 
   // The fall: the water hides the player, who then stands on the near bank's edge, never over
   // the river or beyond it.
