@@ -96,8 +96,7 @@ TEST(Executable, AFirstSceneOrAnInputScriptThatCannotBeReadStopsTheRunWithAFailu
 
   // A scene file the build list does not name still loads.
   auto r = run({"--scene", "Unlisted"});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  e2e::ExpectCleanExit(r);
   EXPECT_TRUE(r.screenshot) << r.output;
 }
 

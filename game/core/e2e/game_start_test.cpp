@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
 using engine::Json;
-using engine::LogLevel;
 using Fields = e2e::Fields;
 
 TEST(GameStart, AFirstStartLeavesTheEmptySaveAndRecordsBothScenes) {
@@ -40,7 +40,7 @@ TEST(GameStart, AFirstStartLeavesTheEmptySaveAndRecordsBothScenes) {
   EXPECT_EQ(r.Analytics("scene_exit"),
             (std::vector<Fields>{{{"scene", "HomeScene"}, {"reason", "app_quit"}}}));
   EXPECT_TRUE(r.Lines("[SaveService]").empty()) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  e2e::ExpectCleanLog(r);
 }
 
 TEST(GameStart, MalformedSavesAreEachKeptAsideAndAFreshOneWritten) {

@@ -83,7 +83,7 @@ TEST(HomeRun, ATapOnLevel1OpensItAndTheHudsHomeButtonComesBack) {
                               {"entry_point", "home_level_button"}, {"target_level", "1"}}));
   EXPECT_EQ(Field(opens[3], "scene"), "Level1");
   EXPECT_EQ(Field(opens[4], "scene"), "HomeScene");
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  e2e::ExpectCleanLog(r);
   // Nothing on the way created a level record for the home screen.
   ASSERT_TRUE(r.save);
 }

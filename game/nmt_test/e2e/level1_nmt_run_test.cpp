@@ -19,7 +19,6 @@
 
 namespace {
 
-using engine::LogLevel;
 using engine::testing::PixelBox;
 using engine::testing::Rgba;
 using Fields = e2e::Fields;
@@ -185,7 +184,7 @@ TEST_F(Level1NmtRun, ASecondTestRunsOutOfTimeAndAThirdIsAbandoned) {
   e2e::Game game;
   auto r = game.Run(Level1(input, third + 40));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  ExpectCleanLog(r);
   EXPECT_EQ(r.Analytics("lamp_open").size(), 3u) << r.output;
   EXPECT_EQ(r.Lines("[NMT] FinishQuiz (TIME UP)").size(), 1u) << r.output;
   auto results = r.Analytics("lamp_result");

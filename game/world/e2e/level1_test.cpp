@@ -85,8 +85,7 @@ TEST(Level1, ThePopupsButtonLeadsHome) {
   auto steps = ToTheCrystal();
   steps.push_back(e2e::Tap(kOnThePlateau + 120, kToMapX, kToMapY));
   const auto r = game.Run(Level(kOnThePlateau + 130, steps));
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.Lines(LogLevel::Error).empty()) << r.output;
+  ExpectCleanExit(r);
   EXPECT_EQ(r.Analytics("scene_open"),
             (std::vector<e2e::Fields>{{{"scene", "Level1"}, {"entry_point", "unknown"}},
                                       {{"scene", "HomeScene"}, {"entry_point", "unknown"}}}))
