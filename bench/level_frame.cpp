@@ -3,8 +3,11 @@
 // whole frame of the runtime without drawing, the same with the software drawing at
 // 1280 × 720 (as a headless run with a screenshot draws it), and the scene's load. Level2 the
 // same way without drawing: the player walking the near bank from Mykola to the river's edge
-// and back, with the water, the duck, the reeds and the fireflies running. Run with
-// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the medians.
+// and back, with the water, the duck, the reeds and the fireflies running. The drawn case's
+// argument is 1 for the display as it draws, 0 without its software shortcuts (pictures kept
+// scaled, clear parts left out: the pixels are the same). Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the medians, and
+// --benchmark_enable_random_interleaving=true to compare the two drawn cases in one run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/log.h"
 #include "engine/render/display.h"
+#include "engine/render/display_internal.h"
 #include "engine/scene/runtime.h"
 #include "engine/world/frame_drawing.h"
 
@@ -69,6 +73,7 @@ void RunFrames(benchmark::State& state, bool draw, Walk walk = kLevel1) {
     state.SkipWithError((std::string(walk.scene) + " did not load").c_str());
     return;
   }
+  if (draw) level.run.display.Internals().keepScaled = state.range(0) != 0;
   Input::KeyDown("Right");
   for (auto _ : state) level.Frame();
   // How often the player turned: none would mean it stood still (or fell) the whole run.
@@ -79,7 +84,7 @@ void BM_Level1Frame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Level1FrameDrawn(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_Level1FrameDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1FrameDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_Level2Frame(benchmark::State& state) { RunFrames(state, false, kLevel2); }
 BENCHMARK(BM_Level2Frame)->Unit(benchmark::kMicrosecond);

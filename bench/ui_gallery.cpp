@@ -1,9 +1,10 @@
 // The interface gallery scene (every widget on one 1280×720 screen) drawn on the software
 // renderer, as a headless run with a screenshot draws it: one whole frame of the runtime with
 // the display attached, and the drawing alone (Display::DrawFrame: clear, every pass, flush).
-// The argument is 1 for the display as it draws (opaque fills and pictures copied), 0 for
-// everything blended as before; run with --benchmark_repetitions=N
-// --benchmark_enable_random_interleaving=true to compare the two in one run.
+// The argument is 2 for the display as it draws (opaque fills and pictures copied, pictures
+// kept scaled, large pictures and text drawn without their clear parts), 1 with copies alone,
+// 0 for everything blended; run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true to compare them in one run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,10 +56,11 @@ void BM_UiGalleryFrame(benchmark::State& state) {
     state.SkipWithError("the UiGallery scene did not load");
     return;
   }
-  g.display.Internals().copyOpaque = state.range(0) != 0;
+  g.display.Internals().copyOpaque = state.range(0) >= 1;
+  g.display.Internals().keepScaled = state.range(0) >= 2;
   for (auto _ : state) g.Frame();
 }
-BENCHMARK(BM_UiGalleryFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiGalleryFrame)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_UiGalleryDraw(benchmark::State& state) {
   Gallery g;
@@ -66,9 +68,10 @@ void BM_UiGalleryDraw(benchmark::State& state) {
     state.SkipWithError("the UiGallery scene did not load");
     return;
   }
-  g.display.Internals().copyOpaque = state.range(0) != 0;
+  g.display.Internals().copyOpaque = state.range(0) >= 1;
+  g.display.Internals().keepScaled = state.range(0) >= 2;
   for (auto _ : state) g.display.DrawFrame();
 }
-BENCHMARK(BM_UiGalleryDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiGalleryDraw)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/draw_passes.h"
 #include "engine/render/font.h"
 #include "engine/render/painter.h"
+#include "engine/render/picture.h"
 #include "engine/render/sdl_libraries.h"
 
 namespace engine {
@@ -17,8 +18,6 @@ namespace engine {
 namespace {
 Display* gCurrent = nullptr;
 unsigned long long gNextSerial = 0;
-// Text textures unused for this many frames are released.
-constexpr std::uint64_t kTextKeepFrames = 90;
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -33,12 +32,72 @@ std::vector<Display*>& OpenDisplays() {
 
 void ForgetPicture(unsigned long long pictureId) {
   for (Display* d : OpenDisplays()) {
-    auto& map = d->Internals().pictureTextures;
+    Display::Impl& impl = d->Internals();
+    for (auto it = impl.scaledPictures.begin(); it != impl.scaledPictures.end();) {
+      if (it->first.picture != pictureId) {
+        ++it;
+        continue;
+      }
+      impl.scaledPixels -= static_cast<std::size_t>(it->first.width) * it->first.height;
+      SDL_DestroyTexture(it->second.texture);
+      it = impl.scaledPictures.erase(it);
+    }
+    auto& map = impl.pictureTextures;
     auto it = map.find(pictureId);
     if (it == map.end()) continue;
     SDL_DestroyTexture(it->second);
     map.erase(it);
   }
+}
+
+void DropScaled(Display::Impl& impl) {
+  for (auto& [key, scaled] : impl.scaledPictures) SDL_DestroyTexture(scaled.texture);
+  impl.scaledPictures.clear();
+  impl.scaledAskedOnce.clear();
+  impl.scaledPixels = 0;
+}
+
+const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const SDL_Rect& source,
+                               int width, int height) {
+  Display::Impl& d = display.Internals();
+  const ScaledKey key{picture.Id(), source, width, height};
+  if (auto it = d.scaledPictures.find(key); it != d.scaledPictures.end()) {
+    it->second.lastUsedFrame = d.frame;
+    return &it->second;
+  }
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  if (width <= 0 || height <= 0 || pixels > kScaledBudgetPixels / 4) return nullptr;
+  if (d.scaledAskedOnce.try_emplace(key, d.frame).second) return nullptr;
+  d.scaledAskedOnce.erase(key);
+  SDL_Surface* rgba = picture.Surface();
+  if (!rgba) return nullptr;
+  // The very scaling the renderer does for a scaled copy (bilinear, into a picture of the
+  // destination's size), done once.
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, rgba->format->format);
+  if (!scaled) return nullptr;
+  SDL_Rect from = source;
+  if (SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) != 0) {
+    SDL_FreeSurface(scaled);
+    return nullptr;
+  }
+  ScaledPicture entry;
+  entry.texture = SDL_CreateTextureFromSurface(d.renderer, scaled);
+  entry.cover = CoverOf(scaled);
+  entry.lastUsedFrame = d.frame;
+  SDL_FreeSurface(scaled);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  while (d.scaledPixels + pixels > kScaledBudgetPixels && !d.scaledPictures.empty()) {
+    auto oldest = std::min_element(d.scaledPictures.begin(), d.scaledPictures.end(),
+                                   [](const auto& a, const auto& b) {
+                                     return a.second.lastUsedFrame < b.second.lastUsedFrame;
+                                   });
+    d.scaledPixels -= static_cast<std::size_t>(oldest->first.width) * oldest->first.height;
+    SDL_DestroyTexture(oldest->second.texture);
+    d.scaledPictures.erase(oldest);
+  }
+  d.scaledPixels += pixels;
+  return &d.scaledPictures.emplace(key, std::move(entry)).first->second;
 }
 
 SDL_Color ToSdl(Color c) {
@@ -106,6 +165,8 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
     }
   }
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  d.software = SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   d.serial = ++gNextSerial;
   d.frame = 0;
   render_detail::OpenDisplays().push_back(this);
@@ -120,6 +181,7 @@ void Display::Close() {
   d.pictureTextures.clear();
   for (auto& [key, t] : d.textTextures) SDL_DestroyTexture(t.texture);
   d.textTextures.clear();
+  render_detail::DropScaled(d);
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   d.renderer = nullptr;
   if (d.window) SDL_DestroyWindow(d.window);
@@ -166,13 +228,24 @@ void Display::BeginFrame() {
   SDL_RenderClear(d.renderer);
   // Text runs that were not drawn for a while (labels that changed or went away).
   for (auto it = d.textTextures.begin(); it != d.textTextures.end();) {
-    if (d.frame - it->second.lastUsedFrame > kTextKeepFrames) {
+    if (d.frame - it->second.lastUsedFrame > kKeepFrames) {
       SDL_DestroyTexture(it->second.texture);
       it = d.textTextures.erase(it);
     } else {
       ++it;
     }
   }
+  for (auto it = d.scaledPictures.begin(); it != d.scaledPictures.end();) {
+    if (d.frame - it->second.lastUsedFrame > kKeepFrames) {
+      d.scaledPixels -= static_cast<std::size_t>(it->first.width) * it->first.height;
+      SDL_DestroyTexture(it->second.texture);
+      it = d.scaledPictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // A size asked for once is kept scaled only if it comes again in the next frame.
+  std::erase_if(d.scaledAskedOnce, [&](const auto& asked) { return d.frame - asked.second > 1; });
 }
 
 void Display::Present() {

@@ -3,6 +3,7 @@
 // and text runs on it, and the list of open displays (pictures forget their textures in all
 // of them when they go).
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -10,15 +11,50 @@
 
 #include <SDL.h>
 
+#include "engine/render/coverage.h"
 #include "engine/render/display.h"
 #include "engine/render/painter.h"
 
 namespace engine {
 
+// Text textures and scaled pictures unused for this many frames are released.
+constexpr std::uint64_t kKeepFrames = 90;
+// Pixels that the scaled pictures of one display may hold (4 bytes each); the least recently
+// drawn go first. One picture may take a quarter of it.
+constexpr std::size_t kScaledBudgetPixels = std::size_t{2} << 20;
+
 struct TextTexture {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
+  std::uint64_t lastUsedFrame = 0;
+  std::vector<render_detail::CoverPart> cover;  // software renderers only
+};
+
+// A picture's region scaled to one size, as the software renderer would scale it for each
+// frame it is drawn in: drawn from here it is only blended (or copied).
+struct ScaledKey {
+  unsigned long long picture = 0;
+  SDL_Rect source{0, 0, 0, 0};
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScaledKey& o) const {
+    return picture == o.picture && source.x == o.source.x && source.y == o.source.y &&
+           source.w == o.source.w && source.h == o.source.h && width == o.width &&
+           height == o.height;
+  }
+};
+struct ScaledKeyHash {
+  std::size_t operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<unsigned long long>()(k.picture);
+    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.width, k.height})
+      h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+  }
+};
+struct ScaledPicture {
+  SDL_Texture* texture = nullptr;
+  std::vector<render_detail::CoverPart> cover;
   std::uint64_t lastUsedFrame = 0;
 };
 
@@ -34,6 +70,11 @@ struct Display::Impl {
   // Opaque fills and pictures drawn untinted in alpha are copied, not blended (the same
   // pixels, several times faster in software); tests turn it off to compare with blending.
   bool copyOpaque = true;
+  // On a software renderer: pictures drawn scaled are scaled once for each size they are drawn
+  // at, and large pictures and text are drawn by their coverage (clear parts left out, opaque
+  // ones copied). The same pixels again; tests and benchmarks turn it off to compare.
+  bool keepScaled = true;
+  bool software = false;  // the renderer is SDL's software one
   Color clearColor{0, 0, 0, 1};
   int width = 0;
   int height = 0;
@@ -42,12 +83,23 @@ struct Display::Impl {
   Painter painter;
   std::unordered_map<unsigned long long, SDL_Texture*> pictureTextures;
   std::unordered_map<std::string, TextTexture> textTextures;
+  std::unordered_map<ScaledKey, ScaledPicture, ScaledKeyHash> scaledPictures;
+  std::size_t scaledPixels = 0;  // held by scaledPictures
+  // Sizes asked for once: a picture is kept scaled only when its size comes again (a layer
+  // scrolling past the screen's edge asks for a new region every frame).
+  std::unordered_map<ScaledKey, std::uint64_t, ScaledKeyHash> scaledAskedOnce;
 };
 
 namespace render_detail {
 std::vector<Display*>& OpenDisplays();
 // Drops the textures of a picture that is being destroyed from every open display.
 void ForgetPicture(unsigned long long pictureId);
+// The picture's region scaled to width x height on a software display, when it is kept (or
+// now made): nullptr the first time a size is asked for, or when it would not fit.
+const ScaledPicture* ScaledFor(Display& display, const class Picture& picture, const SDL_Rect& source,
+                               int width, int height);
+// Frees every kept scaled picture of a display (it closes, or a test starts afresh).
+void DropScaled(Display::Impl& impl);
 // A texture of a text run (white, tinted when drawn), cached per display for a few frames.
 const TextTexture* TextFor(Display& display, const class Font& font, std::string_view utf8);
 SDL_Color ToSdl(Color c);

@@ -74,6 +74,58 @@ void Tint(SDL_Texture* tex, Color tint) {
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
 }
+
+// Below this many pixels a picture goes to the renderer in one piece: handing it over in
+// parts would cost more than the blending it saves.
+constexpr int kCoverMinPixels = 64 * 64;
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A picture drawn upright on a software renderer, by a shortcut that gives the very pixels
+// the renderer gives: drawn at its size, by its coverage; scaled, from the picture kept at
+// that size. False when no shortcut applies (the caller draws it the usual way).
+bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, const SDL_Rect& src,
+                    const SDL_FRect& dst, Color tint) {
+  Display::Impl& impl = display.Internals();
+  SDL_Renderer* r = impl.renderer;
+  // The renderer's own whole pixels: each of the four numbers cut towards zero.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  if (to.w <= 0 || to.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+  if (!Inside(src, {0, 0, picture.Width(), picture.Height()})) return false;
+  SDL_Rect target{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(r, &target.w, &target.h);
+  SDL_Rect clip = target;
+  if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+  if (!SDL_HasIntersection(&to, &clip)) return true;  // nothing of it shows
+  const bool copy = impl.copyOpaque && render_detail::ToSdl(tint).a == 255;
+  const int pixels = to.w * to.h;
+  if (src.w == to.w && src.h == to.h) {
+    if (pixels < kCoverMinPixels) return false;
+    render_detail::DrawCovered(r, tex, picture.Cover(), src, to.x, to.y, copy);
+    return true;
+  }
+  // Scaling, the renderer scales into the clip when the destination lies within the target,
+  // and the whole destination otherwise. A picture kept scaled is the same in the second case,
+  // and in the first when the clip cuts nothing of it.
+  if (Inside(to, target) && !Inside(to, clip)) return false;
+  const ScaledPicture* scaled = render_detail::ScaledFor(display, picture, src, to.w, to.h);
+  if (!scaled) return false;
+  Tint(scaled->texture, tint);
+  const SDL_Rect whole{0, 0, to.w, to.h};
+  if (pixels >= kCoverMinPixels) {
+    render_detail::DrawCovered(r, scaled->texture, scaled->cover, whole, to.x, to.y, copy);
+    return true;
+  }
+  const auto& c = scaled->cover;
+  const bool opaque = c.size() == 1 && c[0].opaque && c[0].w == to.w && c[0].h == to.h;
+  SDL_SetTextureBlendMode(scaled->texture, copy && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(r, scaled->texture, &whole, &to);
+  return true;
+}
 }  // namespace
 
 namespace render_detail {
@@ -99,6 +151,7 @@ const TextTexture* TextFor(Display& display, const Font& font, std::string_view 
     t.texture = SDL_CreateTextureFromSurface(impl.renderer, s);
     t.width = s->w;
     t.height = s->h;
+    if (impl.software) t.cover = CoverOf(s);
     SDL_FreeSurface(s);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -176,6 +229,10 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
       }
     return;
   }
+  const Display::Impl& impl = _display.Internals();
+  if (impl.software && impl.keepScaled && options.angleDegrees == 0 && flip == SDL_FLIP_NONE &&
+      DrawByShortcut(_display, picture, tex, src, dst, options.tint))
+    return;
   // A turned picture leaves uncovered corners in the rect it is drawn through, which a copy
   // would not leave as they were.
   const bool copy = options.angleDegrees == 0 && _display.Internals().copyOpaque &&
@@ -298,9 +355,17 @@ int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Col
   if (!t) return 0;
   if (color.a > 0 && !ClipIsEmpty()) {
     Tint(t->texture, color);
-    SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(t->width),
-                  static_cast<float>(t->height)};
-    SDL_RenderCopyF(_display.Renderer(), t->texture, nullptr, &dst);
+    const Display::Impl& impl = _display.Internals();
+    if (impl.software && impl.keepScaled && t->width * t->height >= kCoverMinPixels) {
+      const bool copy = impl.copyOpaque && render_detail::ToSdl(color).a == 255;
+      render_detail::DrawCovered(impl.renderer, t->texture, t->cover, {0, 0, t->width, t->height},
+                                 static_cast<int>(std::round(topLeft.x)),
+                                 static_cast<int>(std::round(topLeft.y)), copy);
+    } else {
+      SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(t->width),
+                    static_cast<float>(t->height)};
+      SDL_RenderCopyF(_display.Renderer(), t->texture, nullptr, &dst);
+    }
   }
   return t->width;
 }

@@ -204,6 +204,14 @@ bool Picture::IsOpaque(int x, int y, int width, int height) const {
   return true;
 }
 
+const std::vector<render_detail::CoverPart>& Picture::Cover() const {
+  if (!_coverKnown && Surface()) {
+    _coverKnown = true;
+    _cover = render_detail::CoverOf(_surface);
+  }
+  return _cover;
+}
+
 SDL_Texture* Picture::TextureFor(Display& display) const {
   SDL_Renderer* renderer = display.Renderer();
   if (!renderer) return nullptr;

@@ -11,9 +11,11 @@
 
 #include "engine/assets/assets.h"
 #include "engine/math/math.h"
+#include "engine/render/coverage.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
+
 
 namespace engine {
 
@@ -64,6 +66,11 @@ class Picture {
   SDL_Surface* Surface() const;
   // The picture's texture on a display, made on first use; nullptr when it cannot be made.
   SDL_Texture* TextureFor(Display& display) const;
+  // Its opaque, mixed and (left out) clear parts, found on the first call; empty when its
+  // pixels cannot be read.
+  const std::vector<render_detail::CoverPart>& Cover() const;
+  // Never reused by another picture (keys of its textures in each display).
+  unsigned long long Id() const { return _id; }
 
  private:
   Picture() = default;
@@ -81,6 +88,8 @@ class Picture {
   mutable bool _opacityKnown = false;
   mutable bool _wholeOpaque = false;
   mutable std::vector<std::uint64_t> _clearBits;
+  mutable bool _coverKnown = false;
+  mutable std::vector<render_detail::CoverPart> _cover;
 };
 
 }  // namespace engine

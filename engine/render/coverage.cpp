@@ -1,0 +1,127 @@
+#include "engine/render/coverage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine::render_detail {
+
+namespace {
+// Rows per band: taller bands mean fewer parts, and more clear or opaque pixels at a slanted
+// edge drawn with the blended part beside them.
+constexpr int kBandRows = 16;
+// A run of opaque or clear columns narrower than this is blended with its neighbours: a part
+// of its own would cost more to hand to the renderer than blending it does.
+constexpr int kMinRun = 24;
+
+enum class Kind : std::uint8_t { Clear, Opaque, Mixed };
+
+struct Run {
+  int from = 0, to = 0;  // columns [from, to)
+  Kind kind = Kind::Clear;
+  bool operator==(const Run&) const = default;
+};
+
+// The runs of one band from its columns' kinds, narrow runs folded into mixed ones.
+std::vector<Run> RunsOf(const std::vector<Kind>& columns) {
+  std::vector<Run> runs;
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    if (!runs.empty() && runs.back().kind == columns[c])
+      runs.back().to = c + 1;
+    else
+      runs.push_back({c, c + 1, columns[c]});
+  }
+  // Narrow opaque runs, and narrow clear gaps between drawn runs, are blended.
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    Run& r = runs[i];
+    if (r.to - r.from >= kMinRun || r.kind == Kind::Mixed) continue;
+    const bool inside = i > 0 && i + 1 < runs.size();
+    if (r.kind == Kind::Opaque || inside) r.kind = Kind::Mixed;
+  }
+  std::vector<Run> merged;
+  for (const Run& r : runs) {
+    if (!merged.empty() && merged.back().kind == r.kind)
+      merged.back().to = r.to;
+    else
+      merged.push_back(r);
+  }
+  merged.erase(std::remove_if(merged.begin(), merged.end(),
+                              [](const Run& r) { return r.kind == Kind::Clear; }),
+               merged.end());
+  return merged;
+}
+}  // namespace
+
+std::vector<CoverPart> CoverOf(const SDL_Surface* surface) {
+  std::vector<CoverPart> parts;
+  if (!surface || surface->w <= 0 || surface->h <= 0) return parts;
+  const SDL_PixelFormat* f = surface->format;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!f->Amask) return {{0, 0, whole.w, whole.h, true}};
+  if (f->BytesPerPixel != 4 || f->Aloss != 0) return {{0, 0, whole.w, whole.h, false}};
+  const int w = surface->w, h = surface->h;
+  const int alphaByte = f->Ashift / 8;  // little-endian words: the byte of alpha in each pixel
+  std::vector<std::uint8_t> all(static_cast<std::size_t>(w)), any(static_cast<std::size_t>(w));
+  std::vector<Kind> columns(static_cast<std::size_t>(w));
+  std::vector<Run> previous;
+  std::size_t previousFirst = 0;  // where the previous band's parts start in `parts`
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int y1 = std::min(h, y0 + kBandRows);
+    std::fill(all.begin(), all.end(), 255);
+    std::fill(any.begin(), any.end(), 0);
+    for (int y = y0; y < y1; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t a = row[x * 4 + alphaByte];
+        all[x] &= a;
+        any[x] |= a;
+      }
+    }
+    for (int x = 0; x < w; ++x)
+      columns[x] = all[x] == 255 ? Kind::Opaque : (any[x] == 0 ? Kind::Clear : Kind::Mixed);
+    std::vector<Run> runs = RunsOf(columns);
+    if (y0 > 0 && runs == previous) {
+      // The same runs as the band above: its parts grow down instead.
+      for (std::size_t i = previousFirst; i < parts.size(); ++i) parts[i].h += y1 - y0;
+      continue;
+    }
+    previousFirst = parts.size();
+    for (const Run& r : runs)
+      parts.push_back({r.from, y0, r.to - r.from, y1 - y0, r.kind == Kind::Opaque});
+    previous = std::move(runs);
+  }
+  return parts;
+}
+
+void DrawCovered(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<CoverPart>& cover,
+                 const SDL_Rect& source, int x, int y, bool copyOpaque) {
+  // Parts wholly outside the clip are not handed to the renderer at all.
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(renderer, &clip);
+  if (clip.w <= 0 || clip.h <= 0) {
+    clip = {0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer, &clip.w, &clip.h);
+  }
+  const SDL_Rect target{x, y, source.w, source.h};
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&target, &clip, &shown)) return;
+  // What of the texture shows, in its own pixels.
+  const SDL_Rect visible{source.x + shown.x - x, source.y + shown.y - y, shown.w, shown.h};
+  // The copies first, then the blends: one change of blend mode each way.
+  for (int pass = copyOpaque ? 0 : 1; pass < 2; ++pass) {
+    const bool copying = pass == 0;
+    SDL_SetTextureBlendMode(texture, copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (const CoverPart& part : cover) {
+      if (copying != (copyOpaque && part.opaque)) continue;
+      const SDL_Rect rect{part.x, part.y, part.w, part.h};
+      SDL_Rect piece;
+      if (!SDL_IntersectRect(&rect, &visible, &piece)) continue;
+      const SDL_Rect to{x + piece.x - source.x, y + piece.y - source.y, piece.w, piece.h};
+      SDL_RenderCopy(renderer, texture, &piece, &to);
+    }
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace engine::render_detail

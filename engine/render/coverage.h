@@ -1,0 +1,33 @@
+#pragma once
+// Which parts of a picture are worth drawing. A sprite drawn by the software renderer costs
+// per pixel it blends, and most large sprites are largely clear (the sky between the trees)
+// and largely opaque (their middles). The coverage splits a picture into rectangles, in bands
+// of rows: each one wholly opaque (it can be copied), or mixed (it must be blended); what is
+// clear is left out, since blending a clear pixel leaves the target as it was.
+#include <vector>
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine::render_detail {
+
+struct CoverPart {
+  int x = 0, y = 0, w = 0, h = 0;  // pixels of the picture
+  bool opaque = false;
+};
+
+// The parts of a 32-bit surface with an alpha channel, in rows from the top; they do not
+// overlap, and together they hold every pixel that is not wholly clear. A surface without
+// alpha is one opaque part.
+std::vector<CoverPart> CoverOf(const SDL_Surface* surface);
+
+// Draws `texture` (whose pixels `cover` describes) 1:1: its `source` rect with its top-left at
+// (x, y) in target pixels. Opaque parts are copied when `copyOpaque` (the tint leaves alpha
+// whole); the others blend. The texture's colour and alpha modulation stay as set; its blend
+// mode is left at blending.
+void DrawCovered(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<CoverPart>& cover,
+                 const SDL_Rect& source, int x, int y, bool copyOpaque);
+
+}  // namespace engine::render_detail

@@ -1,0 +1,342 @@
+// The software display's shortcuts (pictures kept scaled per size, large pictures and text
+// drawn by their coverage) must give the very frame that the renderer gives without them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/coverage.h"
+#include "engine/render/display.h"
+#include "engine/render/display_internal.h"
+#include "engine/render/font.h"
+#include "engine/render/painter.h"
+#include "engine/render/picture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 150;
+
+std::uint32_t Next(std::uint32_t& seed) { return (seed = seed * 1103515245 + 12345) >> 16; }
+
+// A sprite as the world has them: a clear background, an opaque body with a soft edge, a hole
+// through it, a translucent band and a few stray specks.
+std::shared_ptr<Picture> Sprite(int w, int h, std::uint32_t seed = 7) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(Next(seed));
+      const float dx = (x + 0.5f - w * 0.5f) / (w * 0.42f), dy = (y + 0.5f - h * 0.5f) / (h * 0.42f);
+      const float d = std::sqrt(dx * dx + dy * dy);  // 1 at the body's edge
+      float a = std::clamp((1.0f - d) * 12.0f, 0.0f, 1.0f);
+      if (std::fabs(dx) < 0.15f && std::fabs(dy) < 0.3f) a = 0;          // the hole
+      if (y > h * 0.7f && y < h * 0.78f) a = std::min(a, 0.45f);         // the band
+      if (Next(seed) % 97 == 0) a = static_cast<float>(Next(seed) % 256) / 255.0f;  // specks
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+    }
+  return Picture::FromRgba(w, h, px.data());
+}
+
+using Scene = std::function<void(Painter&, int frame)>;
+
+// Stripes of several colours under everything, so that any pixel blended in the wrong way shows.
+void Under(Painter& p) {
+  for (int x = 0; x < kWidth; x += 7)
+    p.FillRect({static_cast<float>(x), 0, 4, kHeight}, Color(0.9f, 0.2f + x / 400.0f, 0.1f, 0.7f));
+  for (int y = 0; y < kHeight; y += 9)
+    p.FillRect({0, static_cast<float>(y), kWidth, 3}, Color(0.1f, 0.8f, 0.3f + y / 300.0f, 0.5f));
+}
+
+// The last of three frames, with the shortcuts on or off.
+std::vector<std::uint32_t> Render(const Scene& scene, bool shortcuts) {
+  Display display;
+  EXPECT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+  display.Internals().copyOpaque = shortcuts;
+  display.Internals().keepScaled = shortcuts;
+  display.SetClearColor(Color(0.1f, 0.3f, 0.5f, 1));
+  for (int frame = 0; frame < 3; ++frame) {
+    display.BeginFrame();
+    Under(display.GetPainter());
+    scene(display.GetPainter(), frame);
+    display.Present();
+  }
+  SDL_Surface* target = display.Internals().target;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * kWidth],
+                static_cast<std::uint8_t*>(target->pixels) + y * target->pitch, kWidth * 4);
+  for (auto& px : pixels) px &= 0xFFFFFFu;  // the target's top byte is padding
+  return pixels;
+}
+
+DrawOptions Tinted(Color tint) {
+  DrawOptions o;
+  o.tint = tint;
+  return o;
+}
+
+DrawOptions Region(Rect source) {
+  DrawOptions o;
+  o.source = source;
+  return o;
+}
+
+TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
+  auto sprite = Sprite(120, 90);
+  auto small = Sprite(30, 24, 99);
+  auto panel = Sprite(48, 48, 5);
+  panel->SetBorder(12, 12, 12, 12);
+  struct Case {
+    std::string name;
+    Scene draw;
+  };
+  const std::vector<Case> cases = {
+      {"at its size on whole pixels", [&](Painter& p, int) { p.DrawPicture(*sprite, {20, 30, 120, 90}); }},
+      {"at its size between pixels", [&](Painter& p, int) { p.DrawPicture(*sprite, {20.7f, 30.2f, 120, 90}); }},
+      {"at its size past every edge",
+       [&](Painter& p, int) {
+         p.DrawPicture(*sprite, {-50.6f, -40.3f, 120, 90});
+         p.DrawPicture(*sprite, {130.4f, 100.8f, 120, 90});
+       }},
+      {"a region at its size", [&](Painter& p, int) { p.DrawPicture(*sprite, {5, 8, 70, 60}, Region({30, 20, 70, 60})); }},
+      {"moving a little each frame",
+       [&](Painter& p, int frame) { p.DrawPicture(*sprite, {10.0f + frame * 13.3f, 20.5f, 150.6f, 100.2f}); }},
+      {"scaled within the target", [&](Painter& p, int) { p.DrawPicture(*sprite, {20.4f, 15.7f, 150.6f, 110.2f}); }},
+      {"scaled down", [&](Painter& p, int) { p.DrawPicture(*sprite, {40, 40, 83, 61}); }},
+      {"a width a hair short of its own (scaled by one pixel)",
+       [&](Painter& p, int) { p.DrawPicture(*sprite, {-0.33f, 10, 119.9999f, 90}); }},
+      {"scaled past the left and top edges", [&](Painter& p, int) { p.DrawPicture(*sprite, {-30.5f, -20.2f, 170, 130}); }},
+      {"scaled past the right edge", [&](Painter& p, int) { p.DrawPicture(*sprite, {100, 20, 140, 100}); }},
+      {"scaled region past an edge",
+       [&](Painter& p, int) { p.DrawPicture(*sprite, {-10.4f, 5, 130, 120}, Region({10, 5, 100, 80})); }},
+      {"scaled under a clip that cuts it",
+       [&](Painter& p, int) {
+         p.PushClip({30.5f, 25, 90, 70.4f});
+         p.DrawPicture(*sprite, {20.4f, 15.7f, 150.6f, 110.2f});
+         p.PopClip();
+       }},
+      {"scaled past an edge under a clip",
+       [&](Painter& p, int) {
+         p.PushClip({10, 10, 100, 100});
+         p.DrawPicture(*sprite, {-30.5f, -20.2f, 170, 130});
+         p.PopClip();
+       }},
+      {"scaled under a clip that holds it whole",
+       [&](Painter& p, int) {
+         p.PushClip({10, 10, 180, 130});
+         p.DrawPicture(*sprite, {20.4f, 15.7f, 150.6f, 110.2f});
+         p.PopClip();
+       }},
+      {"at its size under a clip",
+       [&](Painter& p, int) {
+         p.PushClip({30.5f, 25, 90, 70.4f});
+         p.DrawPicture(*sprite, {20, 30, 120, 90});
+         p.PopClip();
+       }},
+      {"outside the clip", [&](Painter& p, int) {
+         p.PushClip({0, 0, 50, 50});
+         p.DrawPicture(*sprite, {60, 60, 130, 80});
+         p.DrawPicture(*sprite, {-40, -30, 130, 80});
+         p.PopClip();
+       }},
+      {"scaled, its tint changing every frame",
+       [&](Painter& p, int frame) {
+         const Color tints[] = {Color(1, 1, 1), Color(0.9f, 0.5f, 0.2f), Color(0.4f, 0.8f, 1, 0.6f)};
+         p.DrawPicture(*sprite, {20.4f, 15.7f, 150.6f, 110.2f}, Tinted(tints[frame]));
+         p.DrawPicture(*sprite, {-30.5f, 60, 170, 130}, Tinted(tints[2 - frame]));
+       }},
+      {"scaled, tinted in alpha", [&](Painter& p, int) { p.DrawPicture(*sprite, {20, 15, 150, 110}, Tinted(Color(1, 1, 1, 0.5f))); }},
+      {"at its size, tinted", [&](Painter& p, int) {
+         p.DrawPicture(*sprite, {20, 30, 120, 90}, Tinted(Color(0.3f, 0.9f, 0.6f)));
+         p.DrawPicture(*sprite, {60, 10, 120, 90}, Tinted(Color(1, 0.8f, 0.8f, 0.7f)));
+       }},
+      {"its size changing every frame",
+       [&](Painter& p, int frame) { p.DrawPicture(*sprite, {20, 15, 100.0f + frame * 25, 80.0f + frame * 17}); }},
+      {"twice in a frame at two sizes",
+       [&](Painter& p, int) {
+         p.DrawPicture(*sprite, {0, 0, 150, 110});
+         p.DrawPicture(*sprite, {50, 40, 140, 100});
+       }},
+      {"small pictures scaled",
+       [&](Painter& p, int) {
+         p.DrawPicture(*small, {10, 10, 45, 37});
+         p.DrawPicture(*small, {60.5f, 10.5f, 20, 16});
+         p.DrawPicture(*small, {-10, 100, 45, 60});
+       }},
+      {"a panel sliced at three scales",
+       [&](Painter& p, int) {
+         p.DrawSliced(*panel, {2, 2, 150, 80}, Color::White(), 1);
+         p.DrawSliced(*panel, {4.5f, 60.5f, 190, 84}, Color::White(), 2.5f);
+         p.DrawSliced(*panel, {120, 4, 76, 58}, Color(0.7f, 0.9f, 1, 0.85f), 0.4f);
+       }},
+      {"mirrored and turned ones, beside the others",
+       [&](Painter& p, int) {
+         DrawOptions o;
+         o.flipX = true;
+         p.DrawPicture(*sprite, {20, 15, 150, 110}, o);
+         o.flipX = false;
+         o.angleDegrees = 20;
+         p.DrawPicture(*sprite, {40, 30, 120, 90}, o);
+       }},
+      {"text, opaque and translucent",
+       [&](Painter& p, int) {
+         if (auto font = Font::Get(40)) {
+           p.DrawText(*font, "Привіт, світе!", {4, 10}, Color(0.95f, 0.95f, 0.2f));
+           p.DrawText(*font, "Мої помилки", {-20.4f, 60.6f}, Color(0.1f, 0.2f, 0.3f, 0.6f));
+           p.DrawText(*font, "Назад", {120, 120}, Color::White());
+         }
+       }},
+  };
+  const std::vector<std::uint32_t> bare = Render([](Painter&, int) {}, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint32_t> plain = Render(c.draw, false);
+    const std::vector<std::uint32_t> fast = Render(c.draw, true);
+    EXPECT_NE(plain, bare) << "draws nothing, so proves nothing";
+    int differing = 0, first = -1;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      if (plain[i] != fast[i] && differing++ == 0) first = static_cast<int>(i);
+    EXPECT_EQ(differing, 0) << "first at (" << first % kWidth << ", " << first / kWidth << ")";
+  }
+}
+
+class KeptScaled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(display.Open({.width = 1280, .height = 720, .offscreen = true}));
+  }
+  void Frame(const std::function<void(Painter&)>& draw) {
+    display.BeginFrame();
+    draw(display.GetPainter());
+    display.Present();
+  }
+  const Display::Impl& Kept() const { return display.Internals(); }
+  Display display;
+};
+
+TEST_F(KeptScaled, APictureIsKeptAtEachSizeItIsDrawnAtAgainAndGoesWithIt) {
+  auto sprite = Sprite(120, 90);
+  auto at = [&](float w, float h) { return [&, w, h](Painter& p) { p.DrawPicture(*sprite, {10.5f, 20.5f, w, h}); }; };
+  Frame(at(150, 110));
+  EXPECT_TRUE(Kept().scaledPictures.empty()) << "a size drawn once is not kept";
+  Frame(at(150, 110));
+  ASSERT_EQ(Kept().scaledPictures.size(), 1u);
+  EXPECT_EQ(Kept().scaledPixels, 150u * 110u);
+  EXPECT_EQ(Kept().scaledPictures.begin()->first.width, 150);
+  Frame(at(150.9f, 110.2f));  // the same whole pixels
+  EXPECT_EQ(Kept().scaledPictures.size(), 1u);
+  for (int i = 0; i < 2; ++i)
+    Frame([&](Painter& p) {
+      at(150, 110)(p);
+      at(100, 80)(p);
+      p.DrawPicture(*sprite, {0, 0, 120, 90});  // drawn at its size: nothing to keep
+    });
+  EXPECT_EQ(Kept().scaledPictures.size(), 2u);
+  EXPECT_EQ(Kept().scaledPixels, 150u * 110u + 100u * 80u);
+  sprite.reset();
+  EXPECT_TRUE(Kept().scaledPictures.empty()) << "kept after its picture went";
+  EXPECT_EQ(Kept().scaledPixels, 0u);
+}
+
+TEST_F(KeptScaled, APictureNotDrawnForAWhileIsLetGo) {
+  auto sprite = Sprite(120, 90);
+  for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*sprite, {10, 20, 150, 110}); });
+  ASSERT_EQ(Kept().scaledPictures.size(), 1u);
+  for (std::uint64_t i = 0; i < kKeepFrames; ++i) Frame([](Painter&) {});
+  EXPECT_EQ(Kept().scaledPictures.size(), 1u);
+  Frame([](Painter&) {});
+  EXPECT_TRUE(Kept().scaledPictures.empty());
+  EXPECT_EQ(Kept().scaledPixels, 0u);
+}
+
+TEST_F(KeptScaled, TheKeptPixelsStayWithinTheBudget) {
+  auto sprite = Sprite(64, 64);
+  // Each 700 x 700 (under a quarter of the budget); nine of them do not fit together.
+  auto all = [&](Painter& p) {
+    for (int i = 0; i < 9; ++i) p.DrawPicture(*sprite, {static_cast<float>(i * 60), 0, 700, 700.0f + i});
+  };
+  Frame(all);
+  Frame(all);
+  EXPECT_LE(Kept().scaledPixels, kScaledBudgetPixels);
+  EXPECT_EQ(Kept().scaledPictures.size(), kScaledBudgetPixels / (700 * 709));
+  // One larger than a quarter of the budget is never kept.
+  for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*sprite, {0, 0, 1280, 720}); });
+  for (const auto& [key, kept] : Kept().scaledPictures) EXPECT_NE(key.width, 1280);
+}
+
+// A picture from rows of characters: '.' clear, '#' opaque, '+' half.
+SDL_Surface* Drawn(const std::vector<std::string>& rows) {
+  const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const char c = rows[y][x];
+      const Uint8 a = c == '#' ? 255 : (c == '+' ? 128 : 0);
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, 10, 20, 30, a);
+    }
+  return s;
+}
+
+TEST(Coverage, HoldsEveryPixelThatIsNotClearAndCopiesOnlyOpaqueOnes) {
+  std::vector<std::string> ring(70, std::string(90, '.'));
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 90; ++x) {
+      const float dx = (x - 45) / 40.0f, dy = (y - 35) / 30.0f, d = dx * dx + dy * dy;
+      if (d < 1) ring[y][x] = d > 0.85f ? '+' : (d > 0.2f ? '#' : '.');
+    }
+  std::vector<std::string> specks(40, std::string(200, '.'));
+  for (int i = 0; i < 200; ++i) specks[(i * 7) % 40][(i * 13) % 200] = i % 3 ? '#' : '+';
+  struct Row {
+    const char* name;
+    std::vector<std::string> rows;
+    std::size_t maxParts;
+  } rows[] = {
+      {"wholly opaque", std::vector<std::string>(50, std::string(60, '#')), 1},
+      {"wholly clear", std::vector<std::string>(50, std::string(60, '.')), 0},
+      {"a ring with a soft edge and a hole", ring, 40},
+      {"scattered specks", specks, 30},
+      {"one row", {std::string(30, '#') + std::string(40, '.') + std::string(30, '+')}, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SDL_Surface* s = Drawn(r.rows);
+    const auto parts = render_detail::CoverOf(s);
+    EXPECT_LE(parts.size(), r.maxParts);
+    std::vector<int> covered(static_cast<std::size_t>(s->w) * s->h, 0);
+    for (const auto& part : parts) {
+      ASSERT_TRUE(part.x >= 0 && part.y >= 0 && part.x + part.w <= s->w && part.y + part.h <= s->h);
+      for (int y = part.y; y < part.y + part.h; ++y)
+        for (int x = part.x; x < part.x + part.w; ++x) {
+          ++covered[static_cast<std::size_t>(y) * s->w + x];
+          if (part.opaque) {
+            EXPECT_EQ(r.rows[y][x], '#') << "copied at " << x << ", " << y;
+          }
+        }
+    }
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const int n = covered[static_cast<std::size_t>(y) * s->w + x];
+        EXPECT_LE(n, 1) << "drawn twice at " << x << ", " << y;
+        if (r.rows[y][x] != '.') {
+          EXPECT_EQ(n, 1) << "left out at " << x << ", " << y;
+        }
+      }
+    SDL_FreeSurface(s);
+  }
+  SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGB888);
+  const auto parts = render_detail::CoverOf(solid);
+  ASSERT_EQ(parts.size(), 1u) << "a picture without alpha is opaque";
+  EXPECT_TRUE(parts[0].opaque);
+  SDL_FreeSurface(solid);
+}
+
+}  // namespace
+}  // namespace engine
