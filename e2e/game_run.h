@@ -14,17 +14,18 @@
 //   r.Level("Level1");                                // the save's record of a level
 //   r.Shot().At(74, 432);  r.Shot().Average({52, 336, 96, 380});
 //   // pictures of frames on the way: {"frame": 120, "screenshot": "door.png"} lines
-//   r = game.Run({.frames = 200, .input = {{e2e::Tap(100, 640, 360), e2e::Screenshot(120, "door.png")}}});
+//   r = game.Run({.frames = 200,
+//                 .input = {{e2e::Tap(100, 640, 360), e2e::Screenshot(120, "door.png")}}});
 //   r.ShotOf("door.png").At(640, 360);
 //
 // Every run gets --headless (unless Launch::headless is false), --data-dir (the game's
-// folder), --assets (the source tree's, or OwnAssets()),
-// --frames and --seed (Launch's, unless left out), then Launch::args, where an option given
-// again wins (e.g. "--assets" of a copied tree). Each run of a Game keeps its own output,
-// script and screenshots: it works in a folder of its own (Result::workDir), where the
-// script's screenshots land; the data folder carries over from run to run. A headless run
-// draws only the frames whose picture it writes (add "--draw-every-frame" to draw them all). Exit statuses: 0 a
-// run that went as asked, 1 one that could not (its error line says why), 2 bad arguments.
+// folder), --assets (the source tree's, or OwnAssets()), --frames and --seed (Launch's,
+// unless left out), then Launch::args, where an option given again wins (e.g. "--assets" of
+// a copied tree). Each run of a Game keeps its own output, script and screenshots: it works
+// in a folder of its own (Result::workDir), where the script's screenshots land; the data
+// folder carries over from run to run. A headless run draws only the frames whose picture it
+// writes (add "--draw-every-frame" to draw them all). Exit statuses: 0 a run that went as
+// asked, 1 one that could not (its error line says why), 2 bad arguments.
 // A module whose tests use the kit names it and NEEDS_GAME:
 //   nmt_module(game_core_e2e DEPS e2e game_core NEEDS_GAME)
 #include <sys/types.h>
