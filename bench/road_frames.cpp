@@ -217,6 +217,18 @@ void BM_RoadFrames(benchmark::State& state) {
               "worst %.2f ms; %zu frames over %.1f ms:\n",
               road.size(), startupMs, Percentile(ms, 0.5), Percentile(ms, 0.99), ms.back(),
               slow.size(), kFrameBudgetMs);
+  // Each slow frame by its first cause: a scene load at its end, a wait (the thread's
+  // processor time under half the frame: a flush to disk, the machine busy), its drawing
+  // alone over the budget, else the rest of its work.
+  int loads = 0, waits = 0, draws = 0, work = 0;
+  for (const Frame* f : slow) {
+    if (!f->scenes.empty()) ++loads;
+    else if (f->cpuMs < f->ms / 2) ++waits;
+    else if (f->drawMs > kFrameBudgetMs) ++draws;
+    else ++work;
+  }
+  std::printf("  by cause: %d scene loads, %d waits, %d drawing alone over the budget, %d the rest\n",
+              loads, waits, draws, work);
   std::printf("  start-up: %s\n", Describe(startup).c_str());
   std::printf("  %11s %7s %7s %7s %7s %7s  %s\n", "frame", "total", "cpu", "update", "draw", "after",
               "what it did");
