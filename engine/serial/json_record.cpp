@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/serial/json_quick_reader.h"
+
 namespace engine {
 
 namespace {
@@ -62,6 +64,7 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error, ParseOp
       static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
     text.remove_prefix(3);
   Json root;
+  if (detail::QuickParseJson(text, options.allowComments, options.maxDepth, root)) return root;
   BoundedReader reader(root, options.maxDepth);
   bool ok = false;
   try {
