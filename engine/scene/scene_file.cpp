@@ -23,6 +23,57 @@ bool IsFormatKey(std::string_view key) {
   return std::find(kObjectKeys.begin(), kObjectKeys.end(), key) != kObjectKeys.end();
 }
 
+// The values of an object's format keys, found in one pass over its keys (a look-up by name
+// walks them all, every time).
+struct FormatKeys {
+  const Json* id = nullptr;
+  const Json* name = nullptr;
+  const Json* tag = nullptr;
+  const Json* layer = nullptr;
+  const Json* active = nullptr;
+  const Json* position = nullptr;
+  const Json* rotation = nullptr;
+  const Json* scale = nullptr;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  const Json* templatePath = nullptr;
+  const Json* set = nullptr;
+  bool others = false;  // keys beyond these (a module's, or unknown)
+
+  static FormatKeys Of(const Json& node) {
+    FormatKeys k;
+    if (!node.is_object()) return k;
+    for (const auto& [key, value] : node.get_ref<const Json::object_t&>()) {
+      const Json** slot = k.Slot(key);
+      if (slot) {
+        *slot = &value;
+      } else {
+        k.others = true;
+      }
+    }
+    return k;
+  }
+
+ private:
+  const Json** Slot(std::string_view key) {
+    switch (key.size()) {
+      case 2: return key == "id" ? &id : nullptr;
+      case 3: return key == "tag" ? &tag : key == "set" ? &set : nullptr;
+      case 4: return key == "name" ? &name : nullptr;
+      case 5: return key == "layer" ? &layer : key == "scale" ? &scale : nullptr;
+      case 6: return key == "active" ? &active : nullptr;
+      case 8:
+        return key == "position" ? &position
+               : key == "rotation" ? &rotation
+               : key == "children" ? &children
+               : key == "template" ? &templatePath
+                                   : nullptr;
+      case 10: return key == "components" ? &components : nullptr;
+      default: return nullptr;
+    }
+  }
+};
+
 std::map<std::string, ObjectKeys::Binding, std::less<>>& KeyTable() {
   static std::map<std::string, ObjectKeys::Binding, std::less<>> table;
   return table;
@@ -31,16 +82,14 @@ std::map<std::string, ObjectKeys::Binding, std::less<>>& KeyTable() {
 // Templates may hold instances of other templates; a chain this long is a mistake.
 constexpr std::size_t kMaxTemplateNesting = 16;
 
-std::string Label(const Json& node, std::size_t index) {
-  if (node.is_object()) {
-    if (auto it = node.find("name"); it != node.end() && it->is_string())
-      return it->get<std::string>();
-    if (auto it = node.find("id"); it != node.end() && it->is_string())
-      return it->get<std::string>();
-    if (auto it = node.find("template"); it != node.end() && it->is_string())
-      return it->get<std::string>();
-  }
+std::string Label(const FormatKeys& k, std::size_t index) {
+  for (const Json* v : {k.name, k.id, k.templatePath})
+    if (v && v->is_string()) return v->get<std::string>();
   return "[" + std::to_string(index) + "]";
+}
+
+std::string Label(const Json& node, std::size_t index) {
+  return Label(FormatKeys::Of(node), index);
 }
 
 std::string Join(const std::string& at, const std::string& name) {
@@ -82,27 +131,33 @@ bool CheckObjectShape(const Json& node, const std::string& where, std::string* e
     return false;
   };
   if (!node.is_object()) return fail("an object must be a JSON object");
-  for (const char* key : {"id", "name", "tag", "layer", "template"}) {
-    auto it = node.find(key);
-    if (it != node.end() && !it->is_string())
+  const FormatKeys k = FormatKeys::Of(node);
+  const std::pair<const char*, const Json*> strings[] = {
+      {"id", k.id}, {"name", k.name}, {"tag", k.tag}, {"layer", k.layer},
+      {"template", k.templatePath}};
+  for (const auto& [key, value] : strings)
+    if (value && !value->is_string())
       return fail("\"" + std::string(key) + "\" must be a string");
-  }
-  if (auto it = node.find("active"); it != node.end() && !it->is_boolean())
-    return fail("\"active\" must be true or false");
-  if (auto it = node.find("set"); it != node.end() && !it->is_object())
+  if (k.active && !k.active->is_boolean()) return fail("\"active\" must be true or false");
+  if (k.set && !k.set->is_object())
     return fail("\"set\" must be an object of \"Child/Type.field\": value");
-  if (auto it = node.find("components"); it != node.end()) {
-    if (!it->is_array()) return fail("\"components\" must be a list");
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      const Json& c = (*it)[i];
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+  if (k.components) {
+    if (!k.components->is_array()) return fail("\"components\" must be a list");
+    for (std::size_t i = 0; i < k.components->size(); ++i) {
+      const Json& c = (*k.components)[i];
+      const Json* type = nullptr;
+      if (c.is_object())
+        if (auto it = c.find("type"); it != c.end()) type = &*it;
+      if (!type || !type->is_string())
         return fail("components[" + std::to_string(i) + "] must be an object with a \"type\"");
     }
   }
-  if (auto it = node.find("children"); it != node.end()) {
-    if (!it->is_array()) return fail("\"children\" must be a list");
-    for (std::size_t i = 0; i < it->size(); ++i)
-      if (!CheckObjectShape((*it)[i], Join(where, Label((*it)[i], i)), error)) return false;
+  if (k.children) {
+    if (!k.children->is_array()) return fail("\"children\" must be a list");
+    for (std::size_t i = 0; i < k.children->size(); ++i) {
+      const Json& child = (*k.children)[i];
+      if (!CheckObjectShape(child, Join(where, Label(child, i)), error)) return false;
+    }
   }
   return true;
 }
@@ -162,13 +217,11 @@ Entity* ObjectBuilder::BuildTemplateRoot(const Template& source, Entity* parent,
 
 Entity* ObjectBuilder::BuildObject(const Json& node, Entity* parent, IdScope& scope,
                                    const std::string& at, const std::string& defaultName) {
-  if (node.contains("template")) return BuildInstance(node, parent, scope, at);
-  std::string name = defaultName;
-  if (node.contains("name")) {
-    name = node["name"].get<std::string>();
-  } else if (node.contains("id")) {
-    name = node["id"].get<std::string>();
-  }
+  const FormatKeys k = FormatKeys::Of(node);
+  if (k.templatePath) return BuildInstance(node, parent, scope, at);
+  const std::string& name = k.name ? k.name->get_ref<const std::string&>()
+                            : k.id ? k.id->get_ref<const std::string&>()
+                                   : defaultName;
   Entity* e = Runtime::Get().CreateEntity(name, parent);
   // Remembered at once, so that a failure further down can take it away again.
   _built.push_back(e);
@@ -178,8 +231,9 @@ Entity* ObjectBuilder::BuildObject(const Json& node, Entity* parent, IdScope& sc
 
 Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& scope,
                                      const std::string& at) {
-  const std::string path = node["template"].get<std::string>();
-  const std::string where = Join(at, Label(node, 0));
+  const FormatKeys k = FormatKeys::Of(node);
+  const std::string& path = k.templatePath->get_ref<const std::string&>();
+  const std::string where = Join(at, Label(k, 0));
   // A template met again further down is a loop, whichever of its spellings names it
   // ("Templates/A", "Templates/A.json"): the file loads as one shared asset, and the stack
   // holds the paths of those assets.
@@ -216,7 +270,7 @@ Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& 
   IdScope* inner = nullptr;
   Entity* e = BuildTemplateRoot(*source, parent, "", inner);
   if (!e) return nullptr;
-  if (node.contains("name")) e->SetName(node["name"].get<std::string>());
+  if (k.name) e->SetName(k.name->get<std::string>());
   ApplyObject(node, *e, scope, Join(at, e->Name()), true);
   return e;
 }
@@ -229,39 +283,41 @@ Component* ObjectBuilder::ComponentFor(Entity& e, const ComponentType& type) {
 
 void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
                                 const std::string& where, bool instance) {
-  if (auto it = node.find("id"); it != node.end()) {
-    const auto& id = it->get_ref<const std::string&>();
+  const FormatKeys k = FormatKeys::Of(node);
+  if (k.id) {
+    const auto& id = k.id->get_ref<const std::string&>();
     if (!scope.ids.emplace(id, &e).second) Error(scope, where, "duplicate id '" + id + "'");
   }
-  if (auto it = node.find("tag"); it != node.end()) e.SetTag(it->get<std::string>());
-  if (auto it = node.find("layer"); it != node.end()) {
-    const auto& name = it->get_ref<const std::string&>();
+  if (k.tag) e.SetTag(k.tag->get<std::string>());
+  if (k.layer) {
+    const auto& name = k.layer->get_ref<const std::string&>();
     if (const int layer = Layers::Find(name); layer >= 0)
       e.SetLayer(layer);
     else
       Error(scope, where,
             "layer '" + name + "' is not declared in " + std::string(Layers::kSettingsFile));
   }
-  if (auto it = node.find("active"); it != node.end()) e.SetActive(it->get<bool>());
+  if (k.active) e.SetActive(k.active->get<bool>());
 
   SerialContext values;
   Transform& t = e.GetTransform();
-  auto placement = [&](const char* key, auto value, auto apply, const char* expected) {
-    auto it = node.find(key);
-    if (it == node.end()) return;
-    if (Codec<decltype(value)>::Read(value, *it, values))
+  auto placement = [&](const char* key, const Json* in, auto value, auto apply,
+                       const char* expected) {
+    if (!in) return;
+    if (Codec<decltype(value)>::Read(value, *in, values))
       apply(value);
     else
       Error(scope, where, std::string(key) + ": expected " + expected);
   };
-  placement("position", t.LocalPosition(), [&](Vec3 p) { t.SetLocalPosition(p); },
+  placement("position", k.position, t.LocalPosition(), [&](Vec3 p) { t.SetLocalPosition(p); },
             "[x, y] or [x, y, z]");
-  placement("rotation", t.LocalRotation(), [&](Quat r) { t.SetLocalRotation(r); },
+  placement("rotation", k.rotation, t.LocalRotation(), [&](Quat r) { t.SetLocalRotation(r); },
             "an angle or [x, y, z] degrees");
-  placement("scale", t.LocalScale(), [&](Vec3 v) { t.SetLocalScale(v); }, "[x, y] or [x, y, z]");
+  placement("scale", k.scale, t.LocalScale(), [&](Vec3 v) { t.SetLocalScale(v); },
+            "[x, y] or [x, y, z]");
 
   // Keys that modules registered, before the listed components.
-  for (auto it = node.begin(); it != node.end(); ++it) {
+  for (auto it = node.begin(); k.others && it != node.end(); ++it) {
     if (IsFormatKey(it.key())) continue;
     const ObjectKeys::Binding* binding = ObjectKeys::Find(it.key());
     if (!binding) {
@@ -288,8 +344,8 @@ void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
         {c, type, &it.value(), binding->field, &scope, where + " (" + type->name + ")"});
   }
 
-  if (auto it = node.find("components"); it != node.end()) {
-    for (const Json& entry : *it) {
+  if (k.components) {
+    for (const Json& entry : *k.components) {
       const auto& typeName = entry["type"].get_ref<const std::string&>();
       const ComponentType* type = ComponentRegistry::Find(typeName);
       if (!type) {
@@ -301,13 +357,11 @@ void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
     }
   }
 
-  if (auto it = node.find("children"); it != node.end()) {
-    for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], &e, scope, where, "Object");
+  if (k.children) {
+    for (const Json& child : *k.children) BuildObject(child, &e, scope, where, "Object");
   }
 
-  if (instance) {
-    if (auto it = node.find("set"); it != node.end()) ApplyOverrides(*it, e, scope, where);
-  }
+  if (instance && k.set) ApplyOverrides(*k.set, e, scope, where);
 }
 
 void ObjectBuilder::ApplyOverrides(const Json& set, Entity& root, IdScope& scope,
