@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 
 struct Store {
   std::optional<fs::path> root;
+  // The root as text, each with a separator at the end: as given (for the files' names) and
+  // lexically normal (for the keys of files). Made again after SetRoot.
+  std::string rootText;
+  std::string rootKey;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache;
   // The same file asked for by another spelling ("Notes/a" and "Notes/a.txt") is one asset.
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> byFile;
@@ -29,8 +33,10 @@ struct Store {
   Event<const std::string&, std::type_index> loaded;
 };
 
+// Never destroyed: freeing every cached asset when the process ends is work for nothing, and
+// some assets (a texture, a stream) would go after the libraries they belong to.
 Store& TheStore() {
-  static Store store;
+  static Store& store = *new Store;
   return store;
 }
 
@@ -66,26 +72,69 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return bytes;
 }
 
+// A safe path's segments without "." ones ("./a/./b" is "a/b"): what lexical normalising does
+// to a path that has no empty or ".." segments.
+std::string NormalName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = name.find('/', start);
+    const std::string_view segment =
+        name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (segment != ".") {
+      if (!out.empty()) out += '/';
+      out += segment;
+    }
+    if (end == std::string_view::npos) return out;
+    start = end + 1;
+  }
+}
+
+const Store& RootTexts() {
+  Store& store = TheStore();
+  if (store.rootText.empty() && store.rootKey.empty()) {
+    const fs::path& root = Assets::Root();
+    // An empty root is the working folder: names stay relative.
+    auto withSeparator = [](std::string text) {
+      if (!text.empty() && text.back() != '/') text += '/';
+      return text;
+    };
+    store.rootText = withSeparator(root.string());
+    store.rootKey = withSeparator(root.lexically_normal().string());
+  }
+  return store;
+}
+
 // The file under the root that a resource path names with one of the extensions (tried in
 // order, then as given): "Templates/UI/Button.json".
 std::optional<std::string> FindFile(std::string_view path,
                                     const std::vector<std::string>& extensions) {
   if (!Assets::IsSafePath(path)) return std::nullopt;
-  std::error_code ec;
-  auto exists = [&](const std::string& name) {
-    return fs::is_regular_file(Assets::Root() / fs::path(name), ec);
+  const std::string& root = RootTexts().rootText;
+  std::string full;
+  auto exists = [&](std::string_view name) {
+    full.assign(root).append(name);
+    struct stat status {};
+    return ::stat(full.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   };
+  std::string name;
   for (const auto& ext : extensions) {
-    std::string name = std::string(path) + ext;
+    name.assign(path).append(ext);
     if (exists(name)) return name;
   }
-  if (std::string name(path); exists(name)) return name;
+  if (exists(path)) return std::string(path);
   return std::nullopt;
 }
 
 }  // namespace
 
-void Assets::SetRoot(const fs::path& root) { TheStore().root = root; }
+void Assets::SetRoot(const fs::path& root) {
+  Store& store = TheStore();
+  store.root = root;
+  store.rootText.clear();
+  store.rootKey.clear();
+}
 
 const fs::path& Assets::Root() {
   auto& store = TheStore();
@@ -142,8 +191,8 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
 
   auto name = FindFile(path, extensions);
   if (!name) return fail("not found");
-  const std::optional<fs::path> full = Root() / fs::path(*name);
-  const std::string fileKey = full->lexically_normal().string();
+  const std::string normalName = NormalName(*name);
+  const std::string fileKey = RootTexts().rootKey + normalName;
   if (auto it = store.byFile.find({fileKey, type}); it != store.byFile.end()) {
     store.cache.emplace(std::make_pair(key, type), it->second);
     return it->second;
@@ -159,10 +208,10 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
 
   AssetFile file;
   file.path = key;
-  file.fullPath = *full;
-  file.file = fs::path(*name).lexically_normal().generic_string();
-  auto bytes = ReadFile(*full);
-  if (!bytes) return fail("cannot read " + full->string());
+  file.fullPath = Root() / fs::path(*name);
+  file.file = normalName;
+  auto bytes = ReadFile(file.fullPath);
+  if (!bytes) return fail("cannot read " + file.fullPath.string());
   file.bytes = std::move(*bytes);
 
   std::string reason;
@@ -188,8 +237,8 @@ bool Assets::IsLoadingErased(std::string_view path, std::type_index type,
                              const std::vector<std::string>& extensions) {
   auto& store = TheStore();
   if (store.loading.empty()) return false;
-  auto full = Resolve(path, extensions);
-  return full && store.loading.contains({full->lexically_normal().string(), type});
+  auto name = FindFile(path, extensions);
+  return name && store.loading.contains({RootTexts().rootKey + NormalName(*name), type});
 }
 
 std::string Assets::PathOf(const void* asset) {

@@ -14,8 +14,10 @@ struct Tables {
   std::unordered_map<std::type_index, const ComponentType*> byType;
 };
 
+// Never destroyed: the types are registered for the whole run, and freeing them at its end is
+// work for nothing.
 Tables& Data() {
-  static Tables tables;
+  static Tables& tables = *new Tables;
   return tables;
 }
 
