@@ -1,8 +1,9 @@
 // The shipped content against the rules that no single component can check on its own: what a
 // lamp's runner can read, the lamp quiz's questions and their rule pictures, every sound id a
 // scene, a profile or an animation names (and the ones the code asks for) in the library, the
-// crystals of the levels and the pictures they are shown with. The rules read a plain summary of the content, gathered once from the
-// real scenes and files, so each rule has a small broken summary beside it that makes it fire.
+// crystals of the levels and the pictures they are shown with. The rules read a plain summary
+// of the content, gathered once from the real scenes and files, so each rule has a small broken
+// summary beside it that makes it fire.
 // (Lamp numbers, reward items, drop targets, world ids and the database are the items' content
 // check; the home buttons' scenes and book slots the home screen's.)
 #include <gtest/gtest.h>
@@ -262,12 +263,17 @@ Content Whole() {
   c.soundIds = {{"Audio/Profile musicId", "music.level"}, {"Level/Sign SoundOnEnable", ""}};
   c.crystals = {{"Level1", 0}, {"Level2", 1}};
   c.homeButtons = {"Level1", "Level2", ""};
+  // Each level's crystal in the level, on its HUD, on its home button and in the book, then the
+  // grey one on its HUD and its button.
   for (const auto& [level, picture] :
        {std::pair{"Level1", "Sprites/World/crystal_0"}, {"Level2", "Sprites/World/crystal_1"}}) {
-    for (const char* where : {"/Crystal", "/HUD CrystalColour", "/HomeScene button", "/HomeScene book"})
-      c.crystalLooks.push_back({level + std::string(where), level, false, picture});
-    for (const char* where : {"/HUD CrystalGrey", "/HomeScene button grey"})
-      c.crystalLooks.push_back({level + std::string(where), level, true, "Sprites/World/crystal_grey"});
+    const std::string l = level;
+    for (const std::string& where : {l + "/Crystal", l + "/HUD colorKristalHUD",
+                                     "HomeScene/" + l + " colorKristal",
+                                     "HomeScene/CrystalBook " + l})
+      c.crystalLooks.push_back({where, level, false, picture});
+    for (const std::string& where : {l + "/HUD greyKristalHUD", "HomeScene/" + l + " greyKristal"})
+      c.crystalLooks.push_back({where, level, true, "Sprites/World/crystal_grey"});
   }
   return c;
 }
@@ -304,7 +310,8 @@ const std::vector<Rule>& Rules() {
       {"crystal ids follow the home screen's buttons", CrystalsInTheButtonsOrder,
        [](Content& c) { std::swap(c.homeButtons[0], c.homeButtons[1]); }},
       {"a level's crystal is one picture in the level, its HUD, its button and the book",
-       CrystalPicturesAgree, [](Content& c) { c.crystalLooks[3].picture = "Sprites/Home/crystal"; }},
+       CrystalPicturesAgree,
+       [](Content& c) { c.crystalLooks[3].picture = "Sprites/Home/crystal"; }},
       {"two levels' crystals are two pictures", CrystalPicturesAgree,
        [](Content& c) {
          for (CrystalLook& look : c.crystalLooks)
@@ -402,9 +409,10 @@ class ContentCheck : public engine::testing::EngineTest {
     if (scene != "HomeScene") return;  // the developer menu's copies of the buttons aside
     for (HomeLevelButtonScoreUI* button : engine::FindAll<HomeLevelButtonScoreUI>(true)) {
       const auto picture = button->GetCrystalSprite();
-      c.crystalLooks.push_back({Where(scene, *button) + " colorKristal", button->levelSceneName, false,
+      const std::string& level = button->levelSceneName;
+      c.crystalLooks.push_back({Where(scene, *button) + " colorKristal", level, false,
                                 picture ? picture->Path() : ""});
-      c.crystalLooks.push_back({Where(scene, *button) + " greyKristal", button->levelSceneName, true,
+      c.crystalLooks.push_back({Where(scene, *button) + " greyKristal", level, true,
                                 ShownPicture(button->greyKristal.Get())});
     }
     for (HomeCrystalBookAnimation* book : engine::FindAll<HomeCrystalBookAnimation>(true)) {
