@@ -213,6 +213,12 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
     dst.h = -dst.h;
     flip ^= SDL_FLIP_VERTICAL;
   }
+  // A place or size within a thousandth of a pixel of a whole one is that whole one. The
+  // renderer cuts each of the four numbers towards zero, so float noise in a layout (1050.9999
+  // for 1051) would cost a whole pixel: a picture meant texel for pixel would be scaled by one,
+  // a blur, and drawn a pixel off.
+  for (float* v : {&dst.x, &dst.y, &dst.w, &dst.h})
+    if (const float whole = std::round(*v); std::fabs(*v - whole) < 1e-3f) *v = whole;
   if (static_cast<double>(dst.w) * dst.h > kMaxScaledPixels) {
     if (options.angleDegrees != 0) return;  // turned that large, it is no picture to see
     const auto xs = ShownSpans(src.x, src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, Width());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,47 @@ TEST(HugePictures, DrawOnlyWhatShowsInItsPlace) {
     EXPECT_EQ(At(display, 39, 30), c.bottomLeft);
     EXPECT_EQ(At(display, kWidth - 1, kHeight - 1), c.bottomRight);
     EXPECT_EQ(At(display, 40, 30), c.bottomRight);
+  }
+}
+
+// A layout's float noise (a width of 40.99996 for 41) must not scale a picture meant texel for
+// pixel, nor move it by a pixel: the renderer cuts each number towards zero.
+TEST(PicturePlacement, ANumberAHairFromAWholePixelIsThatPixel) {
+  constexpr int kW = 41, kH = 23;
+  std::vector<std::uint8_t> rgba(kW * kH * 4);
+  for (int i = 0; i < kW * kH; ++i) {
+    rgba[i * 4 + 0] = static_cast<std::uint8_t>(i * 37);
+    rgba[i * 4 + 1] = static_cast<std::uint8_t>(i * 11 + 5);
+    rgba[i * 4 + 2] = static_cast<std::uint8_t>(i * 3);
+    rgba[i * 4 + 3] = 255;
+  }
+  auto picture = Picture::FromRgba(kW, kH, rgba.data());
+  struct Case {
+    const char* name;
+    Rect dest;
+    int x, y;  // where its top-left pixel lands
+  } cases[] = {
+      {"whole", {10, 20, kW, kH}, 10, 20},
+      {"a width and height a hair short", {10, 20, kW - 4e-5f, kH - 2e-5f}, 10, 20},
+      {"a place a hair short", {9.99996f, 19.9999f, kW, kH}, 10, 20},
+      {"a place a hair short of the edge", {-0.99998f, -2.99997f, kW, kH}, -1, -3},
+      {"a fraction is cut as ever", {10.6f, 20.3f, kW + 4e-5f, kH}, 10, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Display display;
+    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+    display.BeginFrame();
+    display.GetPainter().DrawPicture(*picture, c.dest);
+    display.Present();
+    int wrong = 0;
+    for (int y = std::max(0, c.y); y < c.y + kH; ++y)
+      for (int x = std::max(0, c.x); x < c.x + kW; ++x) {
+        const std::uint8_t* p = &rgba[((y - c.y) * kW + (x - c.x)) * 4];
+        const std::uint32_t want = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        if (At(display, x, y) != want) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "pixels not the picture's own, texel for pixel";
   }
 }
 
