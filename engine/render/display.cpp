@@ -256,9 +256,12 @@ void Display::Present() {
       SDL_FreeSurface(d.lastFrame);
       d.lastFrame = nullptr;
     }
+    // An offscreen frame is kept in the target's own format: a plain copy of its memory each
+    // frame, made into the picture file's format only when it is saved.
     if (!d.lastFrame)
-      d.lastFrame =
-          SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+      d.lastFrame = SDL_CreateRGBSurfaceWithFormat(
+          0, d.width, d.height, 32,
+          d.target ? d.target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
     if (d.lastFrame) {
       SDL_RenderFlush(d.renderer);
       if (d.target) {
@@ -295,6 +298,14 @@ bool Display::SavePng(const std::filesystem::path& path, std::string* error) con
     return false;
   }
   if (d.renderer) SDL_RenderFlush(d.renderer);
+  if (source == d.lastFrame && source->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    read = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!read) {
+      SetError(error, std::string("cannot convert the frame: ") + SDL_GetError());
+      return false;
+    }
+    source = read;
+  }
   std::string why;
   const render_detail::ImageLibrary* images = render_detail::Images(&why);
   bool ok = images && images->SavePNG(source, path.string().c_str()) == 0;
