@@ -21,7 +21,6 @@
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
 #include "engine/scene/runtime.h"
-#include "engine/world/picture_warm_up.h"
 
 namespace app {
 namespace {
@@ -137,10 +136,6 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
     }
   }
   StartAudio(o.headless);
-  // A display that draws every frame gets each scene's pictures ready while the scene loads,
-  // so that none is decoded in the middle of play on its first draw.
-  std::optional<engine::PictureWarmUp> warmUp;
-  if (display && drawsEveryFrame) warmUp.emplace(*display);
 
   // The last frame, where the run's length says it: --frames, or the script's quit (a quit
   // asked for before a frame ends the loop after it).
@@ -222,7 +217,6 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
   if (started && !o.screenshot.empty()) savePicture(o.screenshot);
   rt.RemovePhaseHook(drawHook);
   engine::Runtime::Reset();
-  warmUp.reset();
   StopAudio();
   if (display) display->Close();
   SDL_Quit();
