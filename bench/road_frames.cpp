@@ -3,9 +3,9 @@
 // every frame drawn, seed 1 and a fresh data folder as the playthrough test runs it. One pass
 // (a second would find pictures and fonts already warm): counters for the median, 99th
 // percentile and worst frame, and a list of every frame over 16.7 ms with what it did: scenes
-// loaded, files loaded, textures made for pictures (on a first draw, or while a scene loads)
-// and text runs, the lines it logged. Its processor time beside the wall time tells a frame
-// that worked from one that waited (a save's flush to disk).
+// loaded, files loaded, textures made for pictures (on their first draw) and text runs, the
+// lines it logged. Its processor time beside the wall time tells a frame that worked from one
+// that waited (a save's flush to disk).
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <time.h>
@@ -142,8 +142,8 @@ void BM_RoadFrames(benchmark::State& state) {
         [&](const std::string&, std::type_index type) { ++current.filesLoaded[ShortTypeName(type)]; });
     const int scenes = Runtime::Get().SceneLoaded.Subscribe(
         [&](const std::string& name) { current.scenes.push_back(name); });
-    // Textures the display made since the last look: pictures (made on their first draw, or
-    // while their scene loads) and text runs.
+    // Textures the display made since the last look: pictures (on their first draw) and text
+    // runs.
     std::size_t pictures = 0, texts = 0;
     auto countTextures = [&](Frame& f) {
       if (Display* display = Display::Current()) {
