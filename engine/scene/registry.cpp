@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/platform/log.h"
@@ -9,8 +10,18 @@
 namespace engine {
 namespace {
 
+// Names looked up as views, without making a string of each.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+
 struct Tables {
-  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;  // All's order
+  // The same by hash: a scene file looks up every component's type by name.
+  std::unordered_map<std::string, const ComponentType*, NameHash, std::equal_to<>> lookUp;
   std::unordered_map<std::type_index, const ComponentType*> byType;
 };
 
@@ -43,6 +54,7 @@ bool ComponentRegistry::Register(ComponentType type) {
   }
   auto owned = std::make_unique<ComponentType>(std::move(type));
   d.byType[owned->type] = owned.get();
+  d.lookUp.emplace(owned->name, owned.get());
   std::string name = owned->name;
   d.byName.emplace(std::move(name), std::move(owned));
   return true;
@@ -50,8 +62,8 @@ bool ComponentRegistry::Register(ComponentType type) {
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
   auto& d = Data();
-  auto it = d.byName.find(name);
-  return it == d.byName.end() ? nullptr : it->second.get();
+  auto it = d.lookUp.find(name);
+  return it == d.lookUp.end() ? nullptr : it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(const std::type_info& type) {

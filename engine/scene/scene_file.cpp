@@ -233,7 +233,8 @@ Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& 
                                      const std::string& at) {
   const FormatKeys k = FormatKeys::Of(node);
   const std::string& path = k.templatePath->get_ref<const std::string&>();
-  const std::string where = Join(at, Label(k, 0));
+  // Where the instance is, for the messages (made only for one).
+  const auto where = [&] { return Join(at, Label(k, 0)); };
   // A template met again further down is a loop, whichever of its spellings names it
   // ("Templates/A", "Templates/A.json"): the file loads as one shared asset, and the stack
   // holds the paths of those assets.
@@ -249,21 +250,21 @@ Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& 
     return std::nullopt;
   };
   if (auto found = loop(path)) {
-    Error(scope, where, *found);
+    Error(scope, where(), *found);
     return nullptr;
   }
   if (_templateStack.size() >= kMaxTemplateNesting) {
-    Error(scope, where, "template '" + path + "' is nested too deep");
+    Error(scope, where(), "template '" + path + "' is nested too deep");
     return nullptr;
   }
   std::string reason;
   auto source = Assets::Load<Template>(path, &reason);
   if (!source) {
-    Error(scope, where, "template '" + path + "': " + reason);
+    Error(scope, where(), "template '" + path + "': " + reason);
     return nullptr;
   }
   if (auto found = loop(source->Path())) {
-    Error(scope, where, *found);
+    Error(scope, where(), *found);
     return nullptr;
   }
   _templates.push_back(source);
@@ -281,8 +282,10 @@ Component* ObjectBuilder::ComponentFor(Entity& e, const ComponentType& type) {
   return type.add(e);
 }
 
-void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
-                                const std::string& where, bool instance) {
+void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope, std::string at,
+                                bool instance) {
+  // Kept while the fields are read, for their messages.
+  const std::string& where = _wheres.emplace_back(std::move(at));
   const FormatKeys k = FormatKeys::Of(node);
   if (k.id) {
     const auto& id = k.id->get_ref<const std::string&>();
@@ -341,7 +344,7 @@ void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
     }
     Component* c = ComponentFor(e, *type);
     _pending.push_back(
-        {c, type, &it.value(), binding->field, &scope, where + " (" + type->name + ")"});
+        {c, type, &it.value(), binding->field, &scope, &where, nullptr});
   }
 
   if (k.components) {
@@ -353,7 +356,7 @@ void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope,
         continue;
       }
       Component* c = type->add(e);
-      _pending.push_back({c, type, &entry, {}, &scope, where + " (" + type->name + ")"});
+      _pending.push_back({c, type, &entry, {}, &scope, &where, nullptr});
     }
   }
 
@@ -405,7 +408,7 @@ void ObjectBuilder::ApplyOverrides(const Json& set, Entity& root, IdScope& scope
       fail(typeName + " has no field '" + field + "'");
       continue;
     }
-    _pending.push_back({c, type, &it.value(), field, &scope, where + ": set \"" + key + "\""});
+    _pending.push_back({c, type, &it.value(), field, &scope, &where, &key});
   }
 }
 
@@ -430,9 +433,13 @@ void ObjectBuilder::ReadFields() {
     } else {
       readOne(p.field, *p.value);
     }
-    for (const auto& problem : ctx.Problems()) Error(*p.scope, p.where, problem);
+    if (ctx.Problems().empty()) continue;
+    const std::string where =
+        *p.where + (p.setKey ? ": set \"" + *p.setKey + "\"" : " (" + p.type->name + ")");
+    for (const auto& problem : ctx.Problems()) Error(*p.scope, where, problem);
   }
   _pending.clear();
+  _wheres.clear();
 }
 
 void ObjectBuilder::Abandon() {

@@ -50,7 +50,10 @@ class ObjectBuilder {
     const Json* value;  // the component entry, or one field's value
     std::string field;  // empty: every key of the entry but "type"
     IdScope* scope;
-    std::string where;
+    // For messages: where the object is in its file, and the key of a template instance's
+    // "set" that gave the value (null for a component's own fields).
+    const std::string* where;
+    const std::string* setKey;
   };
 
   Entity* BuildObject(const Json& node, Entity* parent, IdScope& scope, const std::string& at,
@@ -59,8 +62,7 @@ class ObjectBuilder {
                         const std::string& at);
   Entity* BuildTemplateRoot(const Template& source, Entity* parent, const std::string& at,
                             IdScope*& inner);
-  void ApplyObject(const Json& node, Entity& e, IdScope& scope, const std::string& where,
-                   bool instance);
+  void ApplyObject(const Json& node, Entity& e, IdScope& scope, std::string at, bool instance);
   void ApplyOverrides(const Json& set, Entity& root, IdScope& scope, const std::string& where);
   Component* ComponentFor(Entity& e, const ComponentType& type);
   void Error(const IdScope& scope, const std::string& where, const std::string& message);
@@ -71,6 +73,7 @@ class ObjectBuilder {
   std::vector<std::string> _templateStack;
   std::vector<std::shared_ptr<const Template>> _templates;  // alive while fields are read
   std::vector<Entity*> _built;                               // every object made, in order
+  std::deque<std::string> _wheres;  // where each object is, for the messages of its reads
 };
 
 }  // namespace engine::detail

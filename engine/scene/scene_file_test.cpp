@@ -312,6 +312,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndTheThingAndTheRestIsBuilt) {
       f + "Door: set \"TestDoor.nothing\": TestDoor has no field 'nothing'",
       f + "Door: set \"TestDoor\": expected \"Child/Path/Type.field\"",
       f + "Door: set \"LockObj/TestDoor.label\": 'LockObj' has no TestDoor",
+      f + "Door: set \"TestDoor.code\": code: expected integer",
   };
   auto errors = Errors();
   for (const auto& line : expected)
