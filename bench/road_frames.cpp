@@ -118,11 +118,6 @@ void BM_RoadFrames(benchmark::State& state) {
   for (auto _ : state) {
     // A fresh data folder, and the run's working folder for any pictures the script writes.
     const fs::path folder = bench::TempFolder("road");
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    const fs::path home = fs::current_path();
-    fs::current_path(folder);
-
     auto options = app::ParseCommandLine(
         {"--headless", "--draw-every-frame", "--size", "1280x720", "--seed", "1", "--frames",
          std::to_string(frames), "--data-dir", (folder / "data").string(), "--assets",
@@ -132,6 +127,10 @@ void BM_RoadFrames(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    const fs::path home = fs::current_path();
+    fs::current_path(folder);
 
     road.clear();
     Frame current;
