@@ -33,9 +33,10 @@ TEST(E2eKit, AnalyticsLinesGiveTheirFieldsInOrder) {
 }
 
 TEST(E2eKit, AScriptIsOneJsonObjectALine) {
-  EXPECT_EQ(Script({Tap(2, 74, 432.5f), Key(3, "Escape", false), Quit(9)}),
+  EXPECT_EQ(Script({Tap(2, 74, 432.5f), Key(3, "Escape", false), Screenshot(4, "door.png"), Quit(9)}),
             "{\"frame\":2,\"tap\":[74.0,432.5]}\n"
             "{\"frame\":3,\"key\":\"Escape\",\"down\":false}\n"
+            "{\"frame\":4,\"screenshot\":\"door.png\"}\n"
             "{\"frame\":9,\"quit\":true}\n");
 }
 
@@ -66,6 +67,20 @@ TEST(E2eKit, ARunGivesItsStatusLogLinesByLevelSaveAndScreenshot) {
   EXPECT_EQ(r.Shot().Width(), 320);
   EXPECT_EQ(r.Shot().Height(), 200);
   EXPECT_EQ(r.Shot().At(10, 10).a, 255);
+}
+
+// A script's pictures land in the run's own folder: two runs of one game writing the same
+// name keep one each.
+TEST(E2eKit, EachRunKeepsTheScriptsPicturesInItsOwnFolder) {
+  Game game;
+  auto small = game.Run({.args = {"--size", "160x100"}, .frames = 3, .input = {{Screenshot(1, "a.png")}}});
+  auto large = game.Run({.args = {"--size", "320x200"}, .frames = 3, .input = {{Screenshot(1, "a.png")}}});
+  ASSERT_EQ(small.exitCode, 0) << small.output;
+  ASSERT_EQ(large.exitCode, 0) << large.output;
+  EXPECT_NE(small.workDir, large.workDir);
+  EXPECT_EQ(small.ShotOf("a.png").Width(), 160);
+  EXPECT_EQ(large.ShotOf("a.png").Width(), 320);
+  EXPECT_FALSE(small.screenshot) << "no --screenshot was asked for";
 }
 
 TEST(E2eKit, AGameRunningPastItsTimeLimitIsKilled) {
