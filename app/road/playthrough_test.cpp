@@ -72,12 +72,6 @@ e2e::Launch Until(std::optional<long long> frames, bool shot = false) {
           .timeLimit = std::chrono::milliseconds(240'000)};
 }
 
-void ExpectCleanRun(const e2e::Result& r) {
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_FALSE(r.timedOut);
-  e2e::ExpectCleanLog(r);
-}
-
 // Level1 from home at Zero: every lamp quiz asks one question, the NMT test one.
 const std::string kNmtTitle = "Пробний НМТ: українська мова та геометрія";
 const std::vector<std::string> kLevel1Events = {
@@ -203,7 +197,7 @@ const Json kLevel2Won = Json::parse(R"({
 TEST(Playthrough, TheWholeRoadLogsEveryEventInOrderWithACleanLogAndEndsWithLevel1ResetAndLevel2Won) {
   e2e::Game game;
   const auto r = game.Run(Until(std::nullopt));
-  ExpectCleanRun(r);
+  e2e::ExpectCleanExit(r);
   EXPECT_TRUE(r.Logged("[SettingsPanelUI] Difficulty set to: Zero")) << r.output;
   auto expected = kLevel1Events;
   expected.insert(expected.end(), kLevel2Events.begin(), kLevel2Events.end());
@@ -397,7 +391,7 @@ TEST(Playthrough, Level1ScreensOnTheWay) {
   e2e::Game game;
   road = RoadScreens(game, {kFirstBubble, kHalfBLanded, kDoorOpen, kNmtReview, kWon, kHomeFirst, kLanded},
                      kLanded + 1);
-  ExpectCleanRun(road.run);
+  e2e::ExpectCleanExit(road.run);
   const auto& bubble = road.at[kFirstBubble];
   const auto& halves = road.at[kHalfBLanded];
   const auto& door = road.at[kDoorOpen];
@@ -446,7 +440,7 @@ TEST(Playthrough, Level2AndHomeScreensOnTheWay) {
   e2e::Game game;
   auto road = RoadScreens(game, {kMykolaFirst, kPlanksLanded, kInRiver, kRespawned, kKitMade, kBridgeBuilt, kLevel2Done, kHomeAgain,
                                  kBothInBook, kPromptOpen, kPromptClosed, kLevel1Again});
-  ExpectCleanRun(road.run);
+  e2e::ExpectCleanExit(road.run);
 
   // Mykola's bubbles: a white box above him, its first text, then its second.
   constexpr PixelBox kBubble{340, 240, 670, 360};
@@ -547,7 +541,7 @@ TEST(Playthrough, RestartedOnTheRoadsFolderTheBookShowsLevel2sCrystalAtOnceAndTh
   // The settings' difficulty line on the road's first visit, before and after «Нульовий».
   e2e::Game first;
   auto settings = RoadScreens(first, {15, 25}, 26);
-  ExpectCleanRun(settings.run);
+  e2e::ExpectCleanExit(settings.run);
   static constexpr PixelBox kDifficultyLine{300, 150, 980, 200};
   const auto line = [](const engine::testing::PngImage& shot) {
     return e2e::ColourCounts(shot, 1, 8, kDifficultyLine);
@@ -556,13 +550,13 @@ TEST(Playthrough, RestartedOnTheRoadsFolderTheBookShowsLevel2sCrystalAtOnceAndTh
 
   // The whole road, then the game again from Boot on the same folder: the gear on HomeScene.
   e2e::Game game;
-  ExpectCleanRun(game.Run(Until(std::nullopt)));
+  e2e::ExpectCleanExit(game.Run(Until(std::nullopt)));
   auto again = game.Run({.args = {"--size", "1280x720"},
                          .frames = 25,
                          .input = std::vector<e2e::Step>{e2e::Screenshot(6, "book.png"), e2e::Tap(10, 1216, 64),
                                                          e2e::Screenshot(20, "settings.png")},
                          .seed = kSeed});
-  ExpectCleanRun(again);
+  e2e::ExpectCleanExit(again);
   EXPECT_EQ(AnalyticsLines(again), (std::vector<std::string>{"scene_open | scene=Boot, entry_point=unknown",
                                                              "scene_open | scene=HomeScene, entry_point=unknown",
                                                              "scene_exit | scene=HomeScene, reason=app_quit"}));
