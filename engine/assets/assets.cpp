@@ -40,19 +40,16 @@ Store& TheStore() {
   return store;
 }
 
-// Read at the size the file has, then on to the end in case it grew meanwhile. One open and
-// one status call: a start reads some fifty files.
-std::optional<std::string> ReadFile(const fs::path& path) {
+// Read at the size the file had when it was found, then on to the end in case it grew
+// meanwhile: one open and no other call but the reads (a start reads some fifty files).
+std::optional<std::string> ReadFile(const fs::path& path, std::size_t size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  std::string bytes;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_size > 0)
-    bytes.resize(static_cast<std::size_t>(status.st_size));
+  std::string bytes(size, '\0');
   std::size_t filled = 0;
   char chunk[4096];
   while (true) {
@@ -106,24 +103,33 @@ const Store& RootTexts() {
   return store;
 }
 
-// The file under the root that a resource path names with one of the extensions (tried in
-// order, then as given): "Templates/UI/Button.json".
-std::optional<std::string> FindFile(std::string_view path,
-                                    const std::vector<std::string>& extensions) {
+struct FoundFile {
+  std::string name;  // under the root: "Templates/UI/Button.json"
+  std::size_t size = 0;
+};
+
+// The file that a resource path names with one of the extensions (tried in order, then as
+// given).
+std::optional<FoundFile> FindFile(std::string_view path,
+                                  const std::vector<std::string>& extensions) {
   if (!Assets::IsSafePath(path)) return std::nullopt;
   const std::string& root = RootTexts().rootText;
   std::string full;
+  FoundFile found;
   auto exists = [&](std::string_view name) {
     full.assign(root).append(name);
     struct stat status {};
-    return ::stat(full.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (::stat(full.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    found.name = name;
+    found.size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    return true;
   };
   std::string name;
   for (const auto& ext : extensions) {
     name.assign(path).append(ext);
-    if (exists(name)) return name;
+    if (exists(name)) return found;
   }
-  if (exists(path)) return std::string(path);
+  if (exists(path)) return found;
   return std::nullopt;
 }
 
@@ -168,9 +174,9 @@ bool Assets::IsSafePath(std::string_view path) {
 
 std::optional<fs::path> Assets::Resolve(std::string_view path,
                                         const std::vector<std::string>& extensions) {
-  auto name = FindFile(path, extensions);
-  if (!name) return std::nullopt;
-  return Root() / fs::path(*name);
+  auto found = FindFile(path, extensions);
+  if (!found) return std::nullopt;
+  return Root() / fs::path(found->name);
 }
 
 std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_index type,
@@ -189,9 +195,9 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
     return nullptr;
   };
 
-  auto name = FindFile(path, extensions);
-  if (!name) return fail("not found");
-  const std::string normalName = NormalName(*name);
+  auto found = FindFile(path, extensions);
+  if (!found) return fail("not found");
+  const std::string normalName = NormalName(found->name);
   const std::string fileKey = RootTexts().rootKey + normalName;
   if (auto it = store.byFile.find({fileKey, type}); it != store.byFile.end()) {
     store.cache.emplace(std::make_pair(key, type), it->second);
@@ -208,9 +214,9 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
 
   AssetFile file;
   file.path = key;
-  file.fullPath = Root() / fs::path(*name);
+  file.fullPath = Root() / fs::path(found->name);
   file.file = normalName;
-  auto bytes = ReadFile(file.fullPath);
+  auto bytes = ReadFile(file.fullPath, found->size);
   if (!bytes) return fail("cannot read " + file.fullPath.string());
   file.bytes = std::move(*bytes);
 
@@ -237,8 +243,8 @@ bool Assets::IsLoadingErased(std::string_view path, std::type_index type,
                              const std::vector<std::string>& extensions) {
   auto& store = TheStore();
   if (store.loading.empty()) return false;
-  auto name = FindFile(path, extensions);
-  return name && store.loading.contains({RootTexts().rootKey + NormalName(*name), type});
+  auto found = FindFile(path, extensions);
+  return found && store.loading.contains({RootTexts().rootKey + NormalName(found->name), type});
 }
 
 std::string Assets::PathOf(const void* asset) {
