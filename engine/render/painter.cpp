@@ -408,10 +408,14 @@ void Painter::ApplyClip() {
     return;
   }
   const Rect& c = _clips.back();
-  // Whole pixels that the clip covers at least half of.
-  int x0 = static_cast<int>(std::lround(c.x)), y0 = static_cast<int>(std::lround(c.y));
-  int x1 = static_cast<int>(std::lround(c.x + c.width));
-  int y1 = static_cast<int>(std::lround(c.y + c.height));
+  // Whole pixels that the clip covers at least half of. An edge far past any screen (a rect
+  // sized by a broken layout) is as good as one just past it, and keeps the sums in range.
+  const auto pixel = [](float v) {
+    constexpr float kFar = 1 << 24;
+    return v == v ? static_cast<int>(std::lround(std::clamp(v, -kFar, kFar))) : 0;
+  };
+  const int x0 = pixel(c.x), y0 = pixel(c.y);
+  const int x1 = pixel(c.x + c.width), y1 = pixel(c.y + c.height);
   SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_RenderSetClipRect(r, &sr);
 }

@@ -122,6 +122,32 @@ TEST(PicturePlacement, ANumberAHairFromAWholePixelIsThatPixel) {
   }
 }
 
+// A clip as wide as a broken layout can make it still clips as the screen's own edges do.
+TEST(HugeClips, ClipNothingOnTheScreen) {
+  const struct {
+    const char* name;
+    Rect clip;
+  } cases[] = {
+      {"wider than any number of pixels", {-4e12f, -4e12f, 8e12f, 8e12f}},
+      {"from the screen to far past it", {0, 0, 4e12f, 3e9f}},
+      {"from far before the screen to its end", {-2.1e9f, -2.1e9f, 2.1e9f + kWidth, 2.1e9f + kHeight}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Display display;
+    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+    display.SetClearColor(Color(0, 0, 0, 1));
+    display.BeginFrame();
+    Painter& painter = display.GetPainter();
+    painter.PushClip(c.clip);
+    painter.FillRect({0, 0, kWidth, kHeight}, Color(1, 1, 1, 1));
+    painter.PopClip();
+    display.Present();
+    EXPECT_EQ(At(display, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(At(display, kWidth - 1, kHeight - 1), 0xFFFFFFu);
+  }
+}
+
 TEST(HugeText, IsNotMadeIntoAPictureAndOrdinaryTextIs) {
   Display display;
   ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
