@@ -66,7 +66,7 @@ const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const S
     return &it->second;
   }
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
-  if (width <= 0 || height <= 0 || pixels > kScaledBudgetPixels / 4) return nullptr;
+  if (width <= 0 || height <= 0 || pixels > kScaledBudgetPixels / 2) return nullptr;
   if (d.scaledAskedOnce.try_emplace(key, d.frame).second) return nullptr;
   d.scaledAskedOnce.erase(key);
   SDL_Surface* rgba = picture.Surface();
@@ -182,6 +182,11 @@ void Display::Close() {
   for (auto& [key, t] : d.textTextures) SDL_DestroyTexture(t.texture);
   d.textTextures.clear();
   render_detail::DropScaled(d);
+  d.fillTables.clear();
+  if (d.fillProbeRenderer) SDL_DestroyRenderer(d.fillProbeRenderer);
+  d.fillProbeRenderer = nullptr;
+  if (d.fillProbe) SDL_FreeSurface(d.fillProbe);
+  d.fillProbe = nullptr;
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   d.renderer = nullptr;
   if (d.window) SDL_DestroyWindow(d.window);

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/blend_fill.h"
 #include "engine/render/coverage.h"
 #include "engine/render/display.h"
 #include "engine/render/painter.h"
@@ -20,7 +21,8 @@ namespace engine {
 // Text textures and scaled pictures unused for this many frames are released.
 constexpr std::uint64_t kKeepFrames = 90;
 // Pixels that the scaled pictures of one display may hold (4 bytes each); the least recently
-// drawn go first. One picture may take a quarter of it.
+// drawn go first. One picture may take half of it (a panel's middle stretched over most of the
+// screen).
 constexpr std::size_t kScaledBudgetPixels = std::size_t{2} << 20;
 
 struct TextTexture {
@@ -88,6 +90,11 @@ struct Display::Impl {
   // Sizes asked for once: a picture is kept scaled only when its size comes again (a layer
   // scrolling past the screen's edge asks for a new region every frame).
   std::unordered_map<ScaledKey, std::uint64_t, ScaledKeyHash> scaledAskedOnce;
+  // Translucent fills on the offscreen target (blend_fill.h): what SDL makes of each channel
+  // value under a fill colour, learnt on a strip of its own.
+  std::unordered_map<std::uint32_t, render_detail::FillTable> fillTables;
+  SDL_Surface* fillProbe = nullptr;
+  SDL_Renderer* fillProbeRenderer = nullptr;
 };
 
 namespace render_detail {

@@ -172,6 +172,7 @@ void Painter::FillRect(const Rect& rect, Color color) {
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
   SDL_FRect fr{rect.x, rect.y, rect.width, rect.height};
   const bool copy = c.a == 255 && _display.Internals().copyOpaque;
+  if (!copy && _display.Internals().keepScaled && render_detail::BlendFill(_display, fr, c)) return;
   if (copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(r, &fr);
   if (copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);  // lines and shapes blend

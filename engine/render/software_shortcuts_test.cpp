@@ -186,6 +186,21 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          o.angleDegrees = 20;
          p.DrawPicture(*sprite, {40, 30, 120, 90}, o);
        }},
+      {"translucent fills",
+       [&](Painter& p, int frame) {
+         p.FillRect({10, 10, 120, 80}, Color(0.1f, 0.15f, 0.3f, 0.66f));
+         p.FillRect({-20.7f, 40.4f, 90.2f, 200}, Color(1, 1, 1, 0.25f));
+         p.FillRect({150.5f, 5.5f, 0.6f, 30}, Color(0.9f, 0.1f, 0.1f, 0.5f));  // under a pixel wide
+         p.FillRect({0, 0, kWidth, kHeight}, Color(0, 0, 0, 0.2f + 0.25f * frame));  // a fade
+         p.PushClip({30.5f, 20, 100, 60.4f});
+         p.FillRect({0, 0, kWidth, kHeight}, Color(0.2f, 0.9f, 0.5f, 0.4f));
+         p.PushClip({200, 200, 10, 10});  // nothing of it on the target
+         p.FillRect({0, 0, kWidth, kHeight}, Color(1, 0, 1, 0.5f));
+         p.PopClip();
+         p.PopClip();
+         p.DrawPicture(*sprite, {20, 30, 120, 90});  // a picture after a fill, over it
+         p.FillRect({40, 50, 60, 40}, Color(0.5f, 0.4f, 0.3f, 0.9f));
+       }},
       {"text, opaque and translucent",
        [&](Painter& p, int) {
          if (auto font = Font::Get(40)) {
@@ -259,17 +274,19 @@ TEST_F(KeptScaled, APictureNotDrawnForAWhileIsLetGo) {
 
 TEST_F(KeptScaled, TheKeptPixelsStayWithinTheBudget) {
   auto sprite = Sprite(64, 64);
-  // Each 700 x 700 (under a quarter of the budget); nine of them do not fit together.
+  // Each 700 x 700 (under half the budget); six of them do not fit together.
   auto all = [&](Painter& p) {
-    for (int i = 0; i < 9; ++i) p.DrawPicture(*sprite, {static_cast<float>(i * 60), 0, 700, 700.0f + i});
+    for (int i = 0; i < 6; ++i) p.DrawPicture(*sprite, {static_cast<float>(i * 60), 0, 700, 700.0f + i});
   };
   Frame(all);
   Frame(all);
   EXPECT_LE(Kept().scaledPixels, kScaledBudgetPixels);
-  EXPECT_EQ(Kept().scaledPictures.size(), kScaledBudgetPixels / (700 * 709));
-  // One larger than a quarter of the budget is never kept.
+  EXPECT_EQ(Kept().scaledPictures.size(), kScaledBudgetPixels / (700 * 706));
+  // A whole screen is kept; one larger than half the budget never is.
   for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*sprite, {0, 0, 1280, 720}); });
-  for (const auto& [key, kept] : Kept().scaledPictures) EXPECT_NE(key.width, 1280);
+  EXPECT_TRUE(Kept().scaledPictures.count({sprite->Id(), {0, 0, 64, 64}, 1280, 720}));
+  for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*sprite, {-200, -200, 1700, 1100}); });
+  for (const auto& [key, kept] : Kept().scaledPictures) EXPECT_NE(key.width, 1700);
 }
 
 // A picture from rows of characters: '.' clear, '#' opaque, '+' half.
