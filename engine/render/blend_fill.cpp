@@ -1,6 +1,7 @@
 #include "engine/render/blend_fill.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/display.h"
 #include "engine/render/display_internal.h"
@@ -63,7 +64,11 @@ const FillTable* TableFor(Display::Impl& d, SDL_Color c) {
 bool BlendFill(Display& display, const SDL_FRect& rect, SDL_Color color) {
   Display::Impl& d = display.Internals();
   if (!d.target || !d.renderer || !EightBitChannels(d.target->format)) return false;
-  // The renderer's whole pixels: each number cut towards zero.
+  // The renderer's whole pixels: each number cut towards zero. Numbers far past any screen
+  // (a broken layout) are left to the renderer.
+  constexpr float kFar = 1 << 24;
+  for (float v : {rect.x, rect.y, rect.w, rect.h})
+    if (!(std::fabs(v) < kFar)) return false;
   const SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
                     static_cast<int>(rect.h)};
   if (to.w <= 0 || to.h <= 0) return false;

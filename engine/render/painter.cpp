@@ -91,7 +91,11 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
                     const SDL_FRect& dst, Color tint) {
   Display::Impl& impl = display.Internals();
   SDL_Renderer* r = impl.renderer;
-  // The renderer's own whole pixels: each of the four numbers cut towards zero.
+  // The renderer's own whole pixels: each of the four numbers cut towards zero. Numbers far
+  // past any screen (a broken layout) are left to the renderer.
+  constexpr float kFar = 1 << 24;
+  for (float v : {dst.x, dst.y, dst.w, dst.h})
+    if (!(std::fabs(v) < kFar)) return false;
   const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                     static_cast<int>(dst.h)};
   if (to.w <= 0 || to.h <= 0 || src.w <= 0 || src.h <= 0) return false;

@@ -201,6 +201,13 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.DrawPicture(*sprite, {20, 30, 120, 90});  // a picture after a fill, over it
          p.FillRect({40, 50, 60, 40}, Color(0.5f, 0.4f, 0.3f, 0.9f));
        }},
+      {"placed far past any screen",
+       [&](Painter& p, int) {
+         p.DrawPicture(*sprite, {20, 30, 120, 90});
+         p.DrawPicture(*sprite, {3e9f, 30, 120, 90});
+         p.DrawPicture(*sprite, {-3e9f, -1e12f, 150, 110});
+         p.FillRect({-5e9f, 10, 1e10f, 30}, Color(1, 1, 1, 0.5f));
+       }},
       {"text, opaque and translucent",
        [&](Painter& p, int) {
          if (auto font = Font::Get(40)) {
