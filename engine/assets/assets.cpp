@@ -239,6 +239,13 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
   return asset;
 }
 
+bool Assets::ExistsErased(std::string_view path, std::type_index type,
+                          const std::vector<std::string>& extensions) {
+  auto& store = TheStore();
+  if (store.cache.contains({std::string(path), type})) return true;
+  return FindFile(path, extensions).has_value();
+}
+
 bool Assets::IsLoadingErased(std::string_view path, std::type_index type,
                              const std::vector<std::string>& extensions) {
   auto& store = TheStore();

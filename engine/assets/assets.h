@@ -81,6 +81,11 @@ class Assets {
   template <class T>
   static std::shared_ptr<const T> Load(std::string_view path, std::string* error = nullptr);
 
+  // Whether `path` names a file a T would be read from (without reading it): what Load calls
+  // "not found" when false. A loaded asset exists, whatever became of its file since.
+  template <class T>
+  static bool Exists(std::string_view path);
+
   // Whether the file that `path` names is being loaded as a T right now (further up the stack).
   template <class T>
   static bool IsLoading(std::string_view path);
@@ -98,10 +103,21 @@ class Assets {
   using Loader = std::function<std::shared_ptr<const void>(const AssetFile&, std::string*)>;
   static bool IsLoadingErased(std::string_view path, std::type_index type,
                               const std::vector<std::string>& extensions);
+  static bool ExistsErased(std::string_view path, std::type_index type,
+                           const std::vector<std::string>& extensions);
   static std::shared_ptr<const void> LoadErased(std::string_view path, std::type_index type,
                                                 const std::vector<std::string>& extensions,
                                                 const Loader& loader, std::string* error);
 };
+
+template <class T>
+bool Assets::Exists(std::string_view path) {
+  if constexpr (FileAsset<T>) {
+    return ExistsErased(path, typeid(T), T::AssetExtensions());
+  } else {
+    return ExistsErased(path, typeid(T), {".json"});
+  }
+}
 
 template <class T>
 bool Assets::IsLoading(std::string_view path) {

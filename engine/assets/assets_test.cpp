@@ -59,6 +59,12 @@ struct FileSeen {
   }
 };
 
+// A list of volumes read only when one is asked for.
+struct Catalogue {
+  std::vector<LazyAsset<Volume>> volumes;
+  static void DescribeFields(FieldList<Catalogue>& f) { f.Field("volumes", &Catalogue::volumes); }
+};
+
 // A throwaway assets folder with a sibling file that must never be reachable.
 class AssetsTest : public ::testing::Test {
  protected:
@@ -168,6 +174,52 @@ TEST_F(AssetsTest, ALoaderGetsTheWholeFileAndItsPathUnderTheFolder) {
     EXPECT_EQ(seen->bytes.size(), c.bytes.size()) << c.path;
     EXPECT_TRUE(seen->bytes == c.bytes) << c.path;
   }
+}
+
+TEST_F(AssetsTest, ALazyAssetIsReadOnItsFirstUseAndAMissingOneIsReportedWithTheField) {
+  Write("Books/one.json", R"({"title": "Кобзар"})");
+  Write("Books/broken.json", R"({"title": )");
+  std::vector<std::string> loaded;
+  const int token = Assets::Loaded().Subscribe(
+      [&](const std::string& path, std::type_index) { loaded.push_back(path); });
+
+  LogCapture log;
+  Catalogue catalogue;
+  auto read = FromJson(R"({"volumes": ["Books/one", "Books/missing", "Books/broken", null]})",
+                       catalogue);
+  ASSERT_TRUE(read) << read.error;
+  // The missing file is reported as the field is read; nothing is read yet.
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0], "volumes[1]: asset 'Books/missing': not found");
+  EXPECT_TRUE(loaded.empty());
+  ASSERT_EQ(catalogue.volumes.size(), 4u);
+
+  // Copies share the one reading of the file.
+  const LazyAsset<Volume> copy = catalogue.volumes[0];
+  EXPECT_EQ(copy->title, "Кобзар");
+  EXPECT_EQ(loaded, std::vector<std::string>{"Books/one"});
+  EXPECT_EQ(catalogue.volumes[0].Get(), copy.Get());
+  EXPECT_TRUE(catalogue.volumes[0] == Assets::Load<Volume>("Books/one"));
+  EXPECT_EQ(loaded.size(), 1u);
+
+  EXPECT_FALSE(catalogue.volumes[1]);
+  EXPECT_FALSE(catalogue.volumes[3]);
+  EXPECT_TRUE(log.Records().empty());
+
+  // A file that does not read is reported when first asked for, once.
+  EXPECT_FALSE(catalogue.volumes[2].Get());
+  EXPECT_FALSE(catalogue.volumes[2].Get());
+  ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Messages()[0];
+  EXPECT_TRUE(log.Contains("Cannot load 'Books/broken': ")) << log.Messages()[0];
+  EXPECT_TRUE(log.Contains("parse error")) << log.Messages()[0];
+
+  // Written back as the paths read; an asset made in code is kept as it is.
+  EXPECT_EQ(Json::parse(ToJson(catalogue))["volumes"],
+            Json::parse(R"(["Books/one", null, "Books/broken", null])"));
+  const LazyAsset<Volume> made = std::make_shared<Volume>();
+  EXPECT_EQ(made->title, "untitled");
+  EXPECT_EQ(made.Path(), "");
+  Assets::Loaded().Unsubscribe(token);
 }
 
 TEST_F(AssetsTest, OneSharedInstancePerPathAndTypeAndTheLoadedHook) {

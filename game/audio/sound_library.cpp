@@ -60,9 +60,9 @@ bool SoundLibrary::CanPlay(std::string_view id) const {
 
 std::shared_ptr<const engine::Sound> SoundLibrary::PickClip(const SoundDef* def) {
   if (!def || def->clips.empty()) return nullptr;
-  if (def->clips.size() == 1) return def->clips.front();
+  if (def->clips.size() == 1) return def->clips.front().Get();
   int index = engine::Random::UniformInt(static_cast<int>(def->clips.size()));
-  return def->clips[static_cast<std::size_t>(index)];
+  return def->clips[static_cast<std::size_t>(index)].Get();
 }
 
 float SoundLibrary::PickPitch(const SoundDef& def) {

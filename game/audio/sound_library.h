@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/asset_field.h"
 #include "engine/audio/sound.h"
 #include "engine/serial/fields.h"
 
@@ -17,7 +18,8 @@ class SoundLibrary {
   struct SoundDef {
     std::string id;
     // Можна 1 або кілька варіантів (випадковий вибір)
-    std::vector<std::shared_ptr<const engine::Sound>> clips;
+    // Read on first play: a start needs none of the library's clips.
+    std::vector<engine::LazyAsset<engine::Sound>> clips;
     float volume = 1.0f;
     bool randomPitch = false;
     float pitchMin = 0.95f;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/assets/assets.h"
 #include "engine/platform/random.h"
 #include "engine/serial/json_record.h"
 #include "game/audio/sound_library.h"
@@ -84,6 +85,32 @@ TEST(SoundLibrary, ReadsItsFieldsWithDefaultsFromJson) {
   EXPECT_FLOAT_EQ(def.pitchMin, 0.95f);
   EXPECT_FLOAT_EQ(def.pitchMax, 1.05f);
   EXPECT_FLOAT_EQ(def.cooldownSec, 0.5f);
+}
+
+// The game's start reads the library but none of its clips: a clip is read when it first
+// plays.
+TEST(SoundLibrary, TheGamesClipsAreReadWhenTheyFirstPlay) {
+  engine::Assets::ClearCache();
+  std::vector<std::string> sounds;
+  const int token = engine::Assets::Loaded().Subscribe(
+      [&](const std::string& path, std::type_index type) {
+        if (type == typeid(Sound)) sounds.push_back(path);
+      });
+  auto library = engine::Assets::Load<SoundLibrary>("Audio/SoundLibrary");
+  ASSERT_TRUE(library);
+  EXPECT_TRUE(sounds.empty());
+  SoundLibrary::SoundDef def;
+  ASSERT_TRUE(library->TryGet("ui.click", def));
+  auto clip = SoundLibrary::PickClip(&def);
+  ASSERT_TRUE(clip);
+  EXPECT_GT(clip->Frames(), 0);
+  EXPECT_EQ(sounds, std::vector<std::string>{"Sounds/ui_click"});
+  // The library's own entry shares what its copy read.
+  ASSERT_TRUE(library->TryGet("ui.click", def));
+  EXPECT_EQ(SoundLibrary::PickClip(&def), clip);
+  EXPECT_EQ(sounds.size(), 1u);
+  engine::Assets::Loaded().Unsubscribe(token);
+  engine::Assets::ClearCache();
 }
 
 }  // namespace
