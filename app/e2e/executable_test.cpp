@@ -39,11 +39,11 @@ TEST(Executable, ScriptedTapReachesTheInterface) {
                             .screenshot = true};
   auto before = game.Run(gallery);
   e2e::Launch tapped = gallery;
-  tapped.input = {e2e::Tap(2, 74, 432)};
+  tapped.input = {e2e::Tap(2, 74, 444)};
   auto after = game.Run(tapped);
   ASSERT_EQ(before.exitCode, 0) << before.output;
   ASSERT_EQ(after.exitCode, 0) << after.output;
-  const PixelBox first{52, 336, 96, 380}, second{52, 410, 96, 454};
+  const PixelBox first{52, 340, 96, 384}, second{52, 422, 96, 466};
   EXPECT_GT(GreenPixels(before, first), 20);
   EXPECT_EQ(GreenPixels(before, second), 0);
   EXPECT_EQ(GreenPixels(after, first), 0);

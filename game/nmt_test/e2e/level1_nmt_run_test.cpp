@@ -31,8 +31,8 @@ namespace Core = NmtTest::Core;
 // Where things are on a 1280 x 720 screen: the lamp in the world at the start, and the
 // screen laid out on 1280 x 720 canvas units.
 constexpr P kNmtLamp{446, 450};
-constexpr P kFirstOption{400, 230};
-constexpr P kSecondOption{400, 302};
+constexpr P kFirstOption{400, 232};
+constexpr P kSecondOption{400, 308};
 constexpr P kSave{400, 665};
 constexpr P kNext{630, 665};
 constexpr P kCloseTest{830, 665};
