@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/render/display.h"
 #include "engine/render/display_internal.h"
@@ -35,15 +36,12 @@ void FillRows(SDL_Surface* target, const SDL_Rect& area, const FillTable& table)
   }
 }
 
-const FillTable* TableFor(Display::Impl& d, SDL_Color c) {
-  const std::uint32_t key = (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) |
-                            (std::uint32_t{c.b} << 8) | c.a;
-  if (auto it = d.fillTables.find(key); it != d.fillTables.end()) return &it->second;
+// The strip of every channel value, in the target's format, with a renderer of its own.
+bool Strip(Display::Impl& d) {
   if (!d.fillProbe) {
-    // A strip holding every channel value, drawn on by a renderer of its own.
     d.fillProbe = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, d.target->format->format);
     d.fillProbeRenderer = d.fillProbe ? SDL_CreateSoftwareRenderer(d.fillProbe) : nullptr;
-    if (!d.fillProbeRenderer) return nullptr;
+    if (!d.fillProbeRenderer) return false;
     SDL_SetRenderDrawBlendMode(d.fillProbeRenderer, SDL_BLENDMODE_BLEND);
   }
   auto* px = static_cast<Uint32*>(d.fillProbe->pixels);
@@ -51,13 +49,59 @@ const FillTable* TableFor(Display::Impl& d, SDL_Color c) {
     const auto v = static_cast<Uint8>(i);
     px[i] = SDL_MapRGB(d.fillProbe->format, v, v, v);
   }
+  return true;
+}
+
+FillTable ReadStrip(const Display::Impl& d) {
+  FillTable table;
+  const auto* px = static_cast<const Uint32*>(d.fillProbe->pixels);
+  table.constant = true;
+  for (int i = 0; i < 256; ++i) {
+    SDL_GetRGB(px[i], d.fillProbe->format, &table.r[i], &table.g[i], &table.b[i]);
+    if (table.r[i] != table.r[0] || table.g[i] != table.g[0] || table.b[i] != table.b[0])
+      table.constant = false;
+  }
+  return table;
+}
+
+const FillTable* TableFor(Display::Impl& d, SDL_Color c) {
+  const std::uint32_t key = (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) |
+                            (std::uint32_t{c.b} << 8) | c.a;
+  if (auto it = d.fillTables.find(key); it != d.fillTables.end()) return &it->second;
+  if (!Strip(d)) return nullptr;
   SDL_SetRenderDrawColor(d.fillProbeRenderer, c.r, c.g, c.b, c.a);
   SDL_RenderFillRect(d.fillProbeRenderer, nullptr);
   SDL_RenderFlush(d.fillProbeRenderer);
-  FillTable table;
-  for (int i = 0; i < 256; ++i) SDL_GetRGB(px[i], d.fillProbe->format, &table.r[i], &table.g[i], &table.b[i]);
   if (d.fillTables.size() >= kMaxTables) d.fillTables.clear();
-  return &d.fillTables.emplace(key, table).first->second;
+  return &d.fillTables.emplace(key, ReadStrip(d)).first->second;
+}
+
+// Whole numbers far past any screen (a broken layout) are left to the renderer.
+bool Sane(const SDL_Rect& r) {
+  constexpr int kFar = 1 << 24;
+  return std::abs(r.x) < kFar && std::abs(r.y) < kFar && r.w < kFar && r.h < kFar;
+}
+
+// The table over `to` under the renderer's clip, after what the renderer has queued.
+void Apply(Display::Impl& d, const SDL_Rect& to, const FillTable& table) {
+  SDL_Rect clip{0, 0, d.target->w, d.target->h};
+  if (SDL_RenderIsClipEnabled(d.renderer)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(d.renderer, &set);
+    if (!SDL_IntersectRect(&set, &clip, &clip)) return;
+  }
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&to, &clip, &area)) return;
+  SDL_RenderFlush(d.renderer);  // what was drawn before lies beneath
+  if (table.constant) {
+    SDL_FillRect(d.target, &area, SDL_MapRGB(d.target->format, table.r[0], table.g[0], table.b[0]));
+    return;
+  }
+  const FillTable copy = table;  // one that the stores cannot alias
+  if (d.target->format->Rshift == 16)
+    FillRows<16, 8, 0>(d.target, area, copy);
+  else
+    FillRows<0, 8, 16>(d.target, area, copy);
 }
 }  // namespace
 
@@ -72,23 +116,46 @@ bool BlendFill(Display& display, const SDL_FRect& rect, SDL_Color color) {
   const SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
                     static_cast<int>(rect.h)};
   if (to.w <= 0 || to.h <= 0) return false;
-  SDL_Rect clip{0, 0, d.target->w, d.target->h};
-  if (SDL_RenderIsClipEnabled(d.renderer)) {
-    SDL_Rect set;
-    SDL_RenderGetClipRect(d.renderer, &set);
-    if (!SDL_IntersectRect(&set, &clip, &clip)) return true;
-  }
-  SDL_Rect area;
-  if (!SDL_IntersectRect(&to, &clip, &area)) return true;
   const FillTable* t = TableFor(d, color);
   if (!t) return false;
-  SDL_RenderFlush(d.renderer);  // what was drawn before lies beneath
-  const SDL_PixelFormat* f = d.target->format;
-  const FillTable table = *t;  // a copy that the stores below cannot alias
-  if (f->Rshift == 16)
-    FillRows<16, 8, 0>(d.target, area, table);
-  else
-    FillRows<0, 8, 16>(d.target, area, table);
+  Apply(d, to, *t);
+  return true;
+}
+
+bool UniformFill(Display& display, SDL_Texture* texture, std::uint32_t pixel, SDL_BlendMode blend,
+                 const SDL_Rect& to) {
+  Display::Impl& d = display.Internals();
+  if (!d.target || !d.renderer || !EightBitChannels(d.target->format) || !Sane(to)) return false;
+  Uint32 format = 0;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_BYTESPERPIXEL(format) != 4)
+    return false;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  const UniformKey key{pixel, format,
+                       (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a,
+                       static_cast<int>(blend)};
+  auto it = d.uniformTables.find(key);
+  if (it == d.uniformTables.end()) {
+    if (!Strip(d)) return false;
+    if (d.uniformProbe && d.uniformProbe->format->format != format) {
+      SDL_FreeSurface(d.uniformProbe);
+      d.uniformProbe = nullptr;
+    }
+    if (!d.uniformProbe) d.uniformProbe = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, format);
+    if (!d.uniformProbe) return false;
+    auto* px = static_cast<Uint32*>(d.uniformProbe->pixels);
+    std::fill(px, px + 256, pixel);
+    // The blit the renderer makes of a texture's region onto the target, with its settings.
+    SDL_SetSurfaceColorMod(d.uniformProbe, r, g, b);
+    SDL_SetSurfaceAlphaMod(d.uniformProbe, a);
+    SDL_SetSurfaceBlendMode(d.uniformProbe, blend);
+    if (SDL_BlitSurface(d.uniformProbe, nullptr, d.fillProbe, nullptr) != 0) return false;
+    if (d.uniformTables.size() >= kMaxTables) d.uniformTables.clear();
+    it = d.uniformTables.emplace(key, ReadStrip(d)).first;
+  }
+  Apply(d, to, it->second);
   return true;
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/render/blend_fill.h"
+#include "engine/render/display.h"
+
 namespace engine::render_detail {
 
 namespace {
@@ -14,6 +17,8 @@ constexpr int kBandRows = 16;
 // A run of opaque or clear columns narrower than this is blended with its neighbours: a part
 // of its own would cost more to hand to the renderer than blending it does.
 constexpr int kMinRun = 24;
+// Parts at least this large are checked for being one pixel all over.
+constexpr int kUniformMinPixels = 1024;
 
 enum class Kind : std::uint8_t { Clear, Opaque, Mixed };
 
@@ -91,11 +96,31 @@ std::vector<CoverPart> CoverOf(const SDL_Surface* surface) {
       parts.push_back({r.from, y0, r.to - r.from, y1 - y0, r.kind == Kind::Opaque});
     previous = std::move(runs);
   }
+  for (CoverPart& part : parts) {
+    if (part.w * part.h < kUniformMinPixels) continue;
+    const auto rowAt = [&](int y) {
+      return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                    y * surface->pitch) + part.x;
+    };
+    const std::uint32_t first = rowAt(part.y)[0];
+    bool same = true;
+    for (int y = part.y; same && y < part.y + part.h; ++y) {
+      const std::uint32_t* row = rowAt(y);
+      for (int x = 0; x < part.w; ++x)
+        if (row[x] != first) {
+          same = false;
+          break;
+        }
+    }
+    part.uniform = same;
+    part.pixel = first;
+  }
   return parts;
 }
 
-void DrawCovered(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<CoverPart>& cover,
+void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<CoverPart>& cover,
                  const SDL_Rect& source, int x, int y, bool copyOpaque) {
+  SDL_Renderer* renderer = display.Renderer();
   // Parts wholly outside the clip are not handed to the renderer at all.
   SDL_Rect clip{0, 0, 0, 0};
   SDL_RenderGetClipRect(renderer, &clip);
@@ -118,6 +143,10 @@ void DrawCovered(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector
       SDL_Rect piece;
       if (!SDL_IntersectRect(&rect, &visible, &piece)) continue;
       const SDL_Rect to{x + piece.x - source.x, y + piece.y - source.y, piece.w, piece.h};
+      if (part.uniform &&
+          UniformFill(display, texture, part.pixel,
+                      copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
+        continue;
       SDL_RenderCopy(renderer, texture, &piece, &to);
     }
   }

@@ -4,7 +4,12 @@
 // and largely opaque (their middles). The coverage splits a picture into rectangles, in bands
 // of rows: each one wholly opaque (it can be copied), or mixed (it must be blended); what is
 // clear is left out, since blending a clear pixel leaves the target as it was.
+#include <cstdint>
 #include <vector>
+
+namespace engine {
+class Display;
+}
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -16,6 +21,10 @@ namespace engine::render_detail {
 struct CoverPart {
   int x = 0, y = 0, w = 0, h = 0;  // pixels of the picture
   bool opaque = false;
+  // Every pixel of it the same (a panel's middle, stretched): drawn on the offscreen target as
+  // a fill of that pixel (blend_fill.h).
+  bool uniform = false;
+  std::uint32_t pixel = 0;  // in the surface's format
 };
 
 // The parts of a 32-bit surface with an alpha channel, in rows from the top; they do not
@@ -27,7 +36,7 @@ std::vector<CoverPart> CoverOf(const SDL_Surface* surface);
 // (x, y) in target pixels. Opaque parts are copied when `copyOpaque` (the tint leaves alpha
 // whole); the others blend. The texture's colour and alpha modulation stay as set; its blend
 // mode is left at blending.
-void DrawCovered(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<CoverPart>& cover,
+void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<CoverPart>& cover,
                  const SDL_Rect& source, int x, int y, bool copyOpaque);
 
 }  // namespace engine::render_detail

@@ -183,6 +183,9 @@ void Display::Close() {
   d.textTextures.clear();
   render_detail::DropScaled(d);
   d.fillTables.clear();
+  d.uniformTables.clear();
+  if (d.uniformProbe) SDL_FreeSurface(d.uniformProbe);
+  d.uniformProbe = nullptr;
   if (d.fillProbeRenderer) SDL_DestroyRenderer(d.fillProbeRenderer);
   d.fillProbeRenderer = nullptr;
   if (d.fillProbe) SDL_FreeSurface(d.fillProbe);

@@ -95,6 +95,12 @@ struct Display::Impl {
   std::unordered_map<std::uint32_t, render_detail::FillTable> fillTables;
   SDL_Surface* fillProbe = nullptr;
   SDL_Renderer* fillProbeRenderer = nullptr;
+  // The same for a region of one pixel copied or blended (a panel's stretched middle), keyed by
+  // the pixel, its picture's format, the tint and the blend mode; the pixel drawn from a strip
+  // of its own.
+  std::unordered_map<render_detail::UniformKey, render_detail::FillTable, render_detail::UniformKeyHash>
+      uniformTables;
+  SDL_Surface* uniformProbe = nullptr;
 };
 
 namespace render_detail {

@@ -109,7 +109,7 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   const int pixels = to.w * to.h;
   if (src.w == to.w && src.h == to.h) {
     if (pixels < kCoverMinPixels) return false;
-    render_detail::DrawCovered(r, tex, picture.Cover(), src, to.x, to.y, copy);
+    render_detail::DrawCovered(display, tex, picture.Cover(), src, to.x, to.y, copy);
     return true;
   }
   // Scaling, the renderer scales into the clip when the destination lies within the target,
@@ -121,7 +121,7 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   Tint(scaled->texture, tint);
   const SDL_Rect whole{0, 0, to.w, to.h};
   if (pixels >= kCoverMinPixels) {
-    render_detail::DrawCovered(r, scaled->texture, scaled->cover, whole, to.x, to.y, copy);
+    render_detail::DrawCovered(display, scaled->texture, scaled->cover, whole, to.x, to.y, copy);
     return true;
   }
   const auto& c = scaled->cover;
@@ -369,7 +369,7 @@ int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Col
     const Display::Impl& impl = _display.Internals();
     if (impl.software && impl.keepScaled && t->width * t->height >= kCoverMinPixels) {
       const bool copy = impl.copyOpaque && render_detail::ToSdl(color).a == 255;
-      render_detail::DrawCovered(impl.renderer, t->texture, t->cover, {0, 0, t->width, t->height},
+      render_detail::DrawCovered(_display, t->texture, t->cover, {0, 0, t->width, t->height},
                                  static_cast<int>(std::round(topLeft.x)),
                                  static_cast<int>(std::round(topLeft.y)), copy);
     } else {

@@ -45,6 +45,23 @@ std::shared_ptr<Picture> Sprite(int w, int h, std::uint32_t seed = 7) {
   return Picture::FromRgba(w, h, px.data());
 }
 
+// A picture of flat colours, as panels and buttons are: an opaque block, a half-clear one, a
+// clear surround and a corner of noise.
+std::shared_ptr<Picture> Flat(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+  std::uint32_t seed = 3;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      const std::uint8_t opaque[4] = {200, 120, 40, 255}, half[4] = {30, 160, 220, 128};
+      if (x >= 4 && x < w - 4 && y >= 4 && y < h / 2) std::memcpy(p, opaque, 4);
+      if (x >= 4 && x < w - 4 && y >= h / 2 && y < h - 4) std::memcpy(p, half, 4);
+      if (x < 12 && y < 12)
+        for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(Next(seed));
+    }
+  return Picture::FromRgba(w, h, px.data());
+}
+
 using Scene = std::function<void(Painter&, int frame)>;
 
 // Stripes of several colours under everything, so that any pixel blended in the wrong way shows.
@@ -94,6 +111,9 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
   auto small = Sprite(30, 24, 99);
   auto panel = Sprite(48, 48, 5);
   panel->SetBorder(12, 12, 12, 12);
+  auto flat = Flat(100, 80);
+  auto flatPanel = Flat(60, 60);
+  flatPanel->SetBorder(14, 14, 14, 14);
   struct Case {
     std::string name;
     Scene draw;
@@ -207,6 +227,21 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.DrawPicture(*sprite, {3e9f, 30, 120, 90});
          p.DrawPicture(*sprite, {-3e9f, -1e12f, 150, 110});
          p.FillRect({-5e9f, 10, 1e10f, 30}, Color(1, 1, 1, 0.5f));
+       }},
+      {"flat colours at their size, scaled and tinted",
+       [&](Painter& p, int frame) {
+         p.DrawPicture(*flat, {10, 10, 100, 80});
+         p.DrawPicture(*flat, {-20.5f, 60.3f, 190, 110});
+         const Color tints[] = {Color(0.6f, 0.9f, 0.3f), Color(1, 1, 1, 0.7f), Color(0.2f, 0.4f, 1, 0.4f)};
+         p.DrawPicture(*flat, {100, 5, 100, 80}, Tinted(tints[frame]));
+         p.DrawPicture(*flat, {90.2f, 70.7f, 120, 95}, Tinted(tints[2 - frame]));
+       }},
+      {"flat panels sliced and clipped",
+       [&](Painter& p, int) {
+         p.DrawSliced(*flatPanel, {5, 5, 180, 90}, Color(0.9f, 0.95f, 1), 1);
+         p.PushClip({20, 60, 150, 70});
+         p.DrawSliced(*flatPanel, {10, 50, 170, 95}, Color(1, 1, 1, 0.85f), 1.5f);
+         p.PopClip();
        }},
       {"text, opaque and translucent",
        [&](Painter& p, int) {
