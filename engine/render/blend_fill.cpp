@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/display.h"
 #include "engine/render/display_internal.h"
@@ -64,6 +65,31 @@ FillTable ReadStrip(const Display::Impl& d) {
   return table;
 }
 
+// The same for a large area, with the two channels in the low half of each pixel looked up
+// together (a table of 65 536, made for the fill): half the work a pixel.
+void FillRowsPaired(SDL_Surface* target, const SDL_Rect& area, const FillTable& table, bool redHigh) {
+  const std::uint8_t* high = redHigh ? table.r : table.b;
+  const std::uint8_t* low = redHigh ? table.b : table.r;
+  std::vector<std::uint16_t> pair(65536);
+  for (int g = 0; g < 256; ++g)
+    for (int l = 0; l < 256; ++l)
+      pair[static_cast<std::size_t>(g) << 8 | l] = static_cast<std::uint16_t>(table.g[g] << 8 | low[l]);
+  std::uint8_t top[256];
+  std::copy(high, high + 256, top);
+  const std::uint16_t* lows = pair.data();
+  Uint8* pixels = static_cast<Uint8*>(target->pixels);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    Uint32* px = reinterpret_cast<Uint32*>(pixels + y * target->pitch) + area.x;
+    for (int n = area.w; n > 0; --n, ++px) {
+      const Uint32 p = *px;
+      *px = (p & 0xFF000000u) | (Uint32{top[(p >> 16) & 0xFF]} << 16) | lows[p & 0xFFFF];
+    }
+  }
+}
+
+// Past this many pixels a fill makes the paired table.
+constexpr int kPairedMinPixels = 1 << 17;
+
 const FillTable* TableFor(Display::Impl& d, SDL_Color c) {
   const std::uint32_t key = (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) |
                             (std::uint32_t{c.b} << 8) | c.a;
@@ -98,7 +124,9 @@ void Apply(Display::Impl& d, const SDL_Rect& to, const FillTable& table) {
     return;
   }
   const FillTable copy = table;  // one that the stores cannot alias
-  if (d.target->format->Rshift == 16)
+  if (area.w * area.h >= kPairedMinPixels)
+    FillRowsPaired(d.target, area, copy, d.target->format->Rshift == 16);
+  else if (d.target->format->Rshift == 16)
     FillRows<16, 8, 0>(d.target, area, copy);
   else
     FillRows<0, 8, 16>(d.target, area, copy);

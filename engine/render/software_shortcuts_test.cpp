@@ -66,16 +66,20 @@ using Scene = std::function<void(Painter&, int frame)>;
 
 // Stripes of several colours under everything, so that any pixel blended in the wrong way shows.
 void Under(Painter& p) {
-  for (int x = 0; x < kWidth; x += 7)
-    p.FillRect({static_cast<float>(x), 0, 4, kHeight}, Color(0.9f, 0.2f + x / 400.0f, 0.1f, 0.7f));
-  for (int y = 0; y < kHeight; y += 9)
-    p.FillRect({0, static_cast<float>(y), kWidth, 3}, Color(0.1f, 0.8f, 0.3f + y / 300.0f, 0.5f));
+  const int w = p.Width(), h = p.Height();
+  for (int x = 0; x < w; x += 7)
+    p.FillRect({static_cast<float>(x), 0, 4, static_cast<float>(h)},
+               Color(0.9f, 0.2f + static_cast<float>(x % 200) / 400.0f, 0.1f, 0.7f));
+  for (int y = 0; y < h; y += 9)
+    p.FillRect({0, static_cast<float>(y), static_cast<float>(w), 3},
+               Color(0.1f, 0.8f, 0.3f + static_cast<float>(y % 150) / 300.0f, 0.5f));
 }
 
 // The last of three frames, with the shortcuts on or off.
-std::vector<std::uint32_t> Render(const Scene& scene, bool shortcuts) {
+std::vector<std::uint32_t> Render(const Scene& scene, bool shortcuts, int width = kWidth,
+                                  int height = kHeight) {
   Display display;
-  EXPECT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+  EXPECT_TRUE(display.Open({.width = width, .height = height, .offscreen = true}));
   display.Internals().copyOpaque = shortcuts;
   display.Internals().keepScaled = shortcuts;
   display.SetClearColor(Color(0.1f, 0.3f, 0.5f, 1));
@@ -86,10 +90,11 @@ std::vector<std::uint32_t> Render(const Scene& scene, bool shortcuts) {
     display.Present();
   }
   SDL_Surface* target = display.Internals().target;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * kWidth],
-                static_cast<std::uint8_t*>(target->pixels) + y * target->pitch, kWidth * 4);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
+                static_cast<std::uint8_t*>(target->pixels) + y * target->pitch,
+                static_cast<std::size_t>(width) * 4);
   for (auto& px : pixels) px &= 0xFFFFFFu;  // the target's top byte is padding
   return pixels;
 }
@@ -263,6 +268,20 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
       if (plain[i] != fast[i] && differing++ == 0) first = static_cast<int>(i);
     EXPECT_EQ(differing, 0) << "first at (" << first % kWidth << ", " << first / kWidth << ")";
   }
+}
+
+// A screen's dim over the whole of a full-sized target, the fill's largest case.
+TEST(SoftwareShortcuts, ADimOverTheWholeScreenIsTheRenderersOwn) {
+  auto sprite = Sprite(120, 90);
+  const Scene dim = [&](Painter& p, int frame) {
+    p.DrawPicture(*sprite, {20, 30, 600, 450});
+    p.FillRect({-10, -10, 1300, 740}, Color(0.09f, 0.13f, 0.23f, 0.6f + 0.1f * frame));
+  };
+  const auto plain = Render(dim, false, 1280, 720);
+  const auto fast = Render(dim, true, 1280, 720);
+  int differing = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != fast[i];
+  EXPECT_EQ(differing, 0);
 }
 
 class KeptScaled : public ::testing::Test {
