@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/render/display.h"
@@ -184,6 +185,102 @@ bool UniformFill(Display& display, SDL_Texture* texture, std::uint32_t pixel, SD
     it = d.uniformTables.emplace(key, ReadStrip(d)).first;
   }
   Apply(d, to, it->second);
+  return true;
+}
+
+namespace {
+// Tints of text remembered per display (about 200 KB each).
+constexpr std::size_t kMaxGlyphTables = 16;
+
+const GlyphTable* GlyphTableFor(Display::Impl& d, SDL_Texture* texture) {
+  Uint32 format = 0;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_BYTESPERPIXEL(format) != 4)
+    return nullptr;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  const std::uint32_t key = (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
+  if (auto it = d.glyphTables.find(key); it != d.glyphTables.end()) return it->second.get();
+  auto [asked, fresh] = d.glyphAskedOnce.try_emplace(key, d.frame);
+  if (fresh || asked->second == d.frame) return nullptr;
+  d.glyphAskedOnce.erase(asked);
+  // Every alpha over every value: a white pixel of alpha `row` over a row of all values,
+  // blended by SDL with the texture's own settings.
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, d.target->format->format);
+  auto table = std::make_unique<GlyphTable>();
+  bool ok = src && dst;
+  if (ok) {
+    for (int row = 0; row < 256; ++row) {
+      auto* s = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + row * src->pitch);
+      auto* t = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + row * dst->pitch);
+      for (int v = 0; v < 256; ++v) {
+        s[v] = SDL_MapRGBA(src->format, 255, 255, 255, static_cast<Uint8>(row));
+        t[v] = SDL_MapRGB(dst->format, static_cast<Uint8>(v), static_cast<Uint8>(v), static_cast<Uint8>(v));
+      }
+    }
+    SDL_SetSurfaceColorMod(src, r, g, b);
+    SDL_SetSurfaceAlphaMod(src, a);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    ok = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
+  }
+  if (ok) {
+    table->clearKeeps = true;
+    for (int row = 0; row < 256; ++row) {
+      const auto* t = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(dst->pixels) + row * dst->pitch);
+      for (int v = 0; v < 256; ++v) {
+        SDL_GetRGB(t[v], dst->format, &table->r[row][v], &table->g[row][v], &table->b[row][v]);
+        if (row == 0 && (table->r[0][v] != v || table->g[0][v] != v || table->b[0][v] != v))
+          table->clearKeeps = false;
+      }
+    }
+  }
+  if (src) SDL_FreeSurface(src);
+  if (dst) SDL_FreeSurface(dst);
+  if (!ok) return nullptr;
+  if (d.glyphTables.size() >= kMaxGlyphTables) d.glyphTables.clear();
+  return d.glyphTables.emplace(key, std::move(table)).first->second.get();
+}
+
+template <int rs, int gs, int bs>
+void GlyphRows(SDL_Surface* target, const SDL_Rect& area, const GlyphTable& t,
+               const std::uint8_t* alpha, int width, int x, int y) {
+  constexpr Uint32 keep = ~((0xFFu << rs) | (0xFFu << gs) | (0xFFu << bs));
+  Uint8* pixels = static_cast<Uint8*>(target->pixels);
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    Uint32* px = reinterpret_cast<Uint32*>(pixels + row * target->pitch) + area.x;
+    const std::uint8_t* a = alpha + static_cast<std::size_t>(row - y) * width + (area.x - x);
+    for (int n = area.w; n > 0; --n, ++px, ++a) {
+      if (*a == 0 && t.clearKeeps) continue;
+      const Uint32 p = *px;
+      *px = (p & keep) | (Uint32{t.r[*a][(p >> rs) & 0xFF]} << rs) |
+            (Uint32{t.g[*a][(p >> gs) & 0xFF]} << gs) | (Uint32{t.b[*a][(p >> bs) & 0xFF]} << bs);
+    }
+  }
+}
+}  // namespace
+
+bool DrawGlyphs(Display& display, SDL_Texture* texture, const std::uint8_t* alpha, int width,
+                int height, int x, int y) {
+  Display::Impl& d = display.Internals();
+  const SDL_Rect to{x, y, width, height};
+  if (!d.target || !d.renderer || !EightBitChannels(d.target->format) || !Sane(to)) return false;
+  SDL_Rect clip{0, 0, d.target->w, d.target->h};
+  if (SDL_RenderIsClipEnabled(d.renderer)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(d.renderer, &set);
+    if (!SDL_IntersectRect(&set, &clip, &clip)) return true;
+  }
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&to, &clip, &area)) return true;
+  const GlyphTable* t = GlyphTableFor(d, texture);
+  if (!t) return false;
+  SDL_RenderFlush(d.renderer);  // what was drawn before lies beneath
+  if (d.target->format->Rshift == 16)
+    GlyphRows<16, 8, 0>(d.target, area, *t, alpha, width, x, y);
+  else
+    GlyphRows<0, 8, 16>(d.target, area, *t, alpha, width, x, y);
   return true;
 }
 

@@ -31,6 +31,13 @@ struct UniformKeyHash {
   }
 };
 
+// What blending a white pixel of each alpha, in one tint, makes of each channel value beneath:
+// text runs are white with their glyphs in the alpha.
+struct GlyphTable {
+  std::uint8_t r[256][256], g[256][256], b[256][256];  // [alpha][value beneath]
+  bool clearKeeps = false;  // alpha 0 leaves every value as it was
+};
+
 // Fills `rect` (as the renderer places a float rect) with `color` blended, under the renderer's
 // clip; false when the display has no such target (the caller fills the usual way).
 bool BlendFill(Display& display, const SDL_FRect& rect, SDL_Color color);
@@ -41,5 +48,12 @@ bool BlendFill(Display& display, const SDL_FRect& rect, SDL_Color color);
 // target (the caller copies the usual way).
 bool UniformFill(Display& display, SDL_Texture* texture, std::uint32_t pixel, SDL_BlendMode blend,
                  const SDL_Rect& to);
+
+// Draws a white text run (its glyphs' alpha, width x height) with its top-left at (x, y) as the
+// renderer blends its texture with the texture's tint. False when the display has no such
+// target, or the tint is new this frame (a fade asks for a new one every frame): the caller
+// draws it the usual way.
+bool DrawGlyphs(Display& display, SDL_Texture* texture, const std::uint8_t* alpha, int width,
+                int height, int x, int y);
 
 }  // namespace engine::render_detail

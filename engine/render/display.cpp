@@ -184,6 +184,8 @@ void Display::Close() {
   render_detail::DropScaled(d);
   d.fillTables.clear();
   d.uniformTables.clear();
+  d.glyphTables.clear();
+  d.glyphAskedOnce.clear();
   if (d.uniformProbe) SDL_FreeSurface(d.uniformProbe);
   d.uniformProbe = nullptr;
   if (d.fillProbeRenderer) SDL_DestroyRenderer(d.fillProbeRenderer);

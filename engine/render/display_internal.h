@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,8 @@ struct TextTexture {
   int height = 0;
   std::uint64_t lastUsedFrame = 0;
   std::vector<render_detail::CoverPart> cover;  // software renderers only
+  // The glyphs' alpha, a byte a pixel, when the run is white throughout (offscreen only).
+  std::vector<std::uint8_t> alpha;
 };
 
 // A picture's region scaled to one size, as the software renderer would scale it for each
@@ -101,6 +104,9 @@ struct Display::Impl {
   std::unordered_map<render_detail::UniformKey, render_detail::FillTable, render_detail::UniformKeyHash>
       uniformTables;
   SDL_Surface* uniformProbe = nullptr;
+  // Text in one tint (blend_fill.h), and the frame each tint was first asked for.
+  std::unordered_map<std::uint32_t, std::unique_ptr<render_detail::GlyphTable>> glyphTables;
+  std::unordered_map<std::uint32_t, std::uint64_t> glyphAskedOnce;
 };
 
 namespace render_detail {

@@ -156,6 +156,24 @@ const TextTexture* TextFor(Display& display, const Font& font, std::string_view 
     t.width = s->w;
     t.height = s->h;
     if (impl.software) t.cover = CoverOf(s);
+    if (impl.target && s->format->BytesPerPixel == 4) {
+      // White throughout (as the text is made), its glyphs are their alpha alone.
+      bool white = true;
+      t.alpha.resize(static_cast<std::size_t>(s->w) * s->h);
+      for (int y = 0; white && y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+          Uint8 r, g, b, a;
+          SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+          if ((r & g & b) != 255 && a != 0) {
+            white = false;
+            break;
+          }
+          t.alpha[static_cast<std::size_t>(y) * s->w + x] = a;
+        }
+      }
+      if (!white) std::vector<std::uint8_t>().swap(t.alpha);
+    }
     SDL_FreeSurface(s);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -367,11 +385,21 @@ int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Col
   if (color.a > 0 && !ClipIsEmpty()) {
     Tint(t->texture, color);
     const Display::Impl& impl = _display.Internals();
-    if (impl.software && impl.keepScaled && t->width * t->height >= kCoverMinPixels) {
+    // Whole pixels; a place far past any screen (a broken layout) is left to the renderer.
+    constexpr float kFar = 1 << 24;
+    const bool sane = std::fabs(topLeft.x) < kFar && std::fabs(topLeft.y) < kFar;
+    const int x = sane ? static_cast<int>(std::round(topLeft.x)) : 0;
+    const int y = sane ? static_cast<int>(std::round(topLeft.y)) : 0;
+    if (!sane) {
+      SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(t->width),
+                    static_cast<float>(t->height)};
+      SDL_RenderCopyF(_display.Renderer(), t->texture, nullptr, &dst);
+    } else if (impl.keepScaled && !t->alpha.empty() &&
+        render_detail::DrawGlyphs(_display, t->texture, t->alpha.data(), t->width, t->height, x, y)) {
+    } else if (impl.software && impl.keepScaled && t->width * t->height >= kCoverMinPixels) {
       const bool copy = impl.copyOpaque && render_detail::ToSdl(color).a == 255;
-      render_detail::DrawCovered(_display, t->texture, t->cover, {0, 0, t->width, t->height},
-                                 static_cast<int>(std::round(topLeft.x)),
-                                 static_cast<int>(std::round(topLeft.y)), copy);
+      render_detail::DrawCovered(_display, t->texture, t->cover, {0, 0, t->width, t->height}, x, y,
+                                 copy);
     } else {
       SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(t->width),
                     static_cast<float>(t->height)};

@@ -249,11 +249,16 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.PopClip();
        }},
       {"text, opaque and translucent",
-       [&](Painter& p, int) {
+       [&](Painter& p, int frame) {
          if (auto font = Font::Get(40)) {
            p.DrawText(*font, "Привіт, світе!", {4, 10}, Color(0.95f, 0.95f, 0.2f));
            p.DrawText(*font, "Мої помилки", {-20.4f, 60.6f}, Color(0.1f, 0.2f, 0.3f, 0.6f));
            p.DrawText(*font, "Назад", {120, 120}, Color::White());
+           p.DrawText(*font, "Згасає", {60, 90}, Color(0.2f, 0.3f, 0.9f, 0.3f + 0.3f * frame));  // a fade
+           p.DrawText(*font, "Далеко", {3e9f, -2e10f}, Color::White());
+           p.PushClip({10.5f, 15, 90, 30});
+           p.DrawText(*font, "Під кліпом", {4, 10}, Color(0.95f, 0.95f, 0.2f));
+           p.PopClip();
          }
        }},
   };
