@@ -212,13 +212,14 @@ const GlyphTable* GlyphTableFor(Display::Impl& d, SDL_Texture* texture) {
   auto table = std::make_unique<GlyphTable>();
   bool ok = src && dst;
   if (ok) {
+    Uint32 values[256];
+    for (int v = 0; v < 256; ++v)
+      values[v] = SDL_MapRGB(dst->format, static_cast<Uint8>(v), static_cast<Uint8>(v), static_cast<Uint8>(v));
     for (int row = 0; row < 256; ++row) {
       auto* s = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + row * src->pitch);
       auto* t = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + row * dst->pitch);
-      for (int v = 0; v < 256; ++v) {
-        s[v] = SDL_MapRGBA(src->format, 255, 255, 255, static_cast<Uint8>(row));
-        t[v] = SDL_MapRGB(dst->format, static_cast<Uint8>(v), static_cast<Uint8>(v), static_cast<Uint8>(v));
-      }
+      std::fill(s, s + 256, SDL_MapRGBA(src->format, 255, 255, 255, static_cast<Uint8>(row)));
+      std::copy(values, values + 256, t);
     }
     SDL_SetSurfaceColorMod(src, r, g, b);
     SDL_SetSurfaceAlphaMod(src, a);
@@ -227,14 +228,17 @@ const GlyphTable* GlyphTableFor(Display::Impl& d, SDL_Texture* texture) {
   }
   if (ok) {
     table->clearKeeps = true;
+    const int rs = dst->format->Rshift, gs = dst->format->Gshift, bs = dst->format->Bshift;
     for (int row = 0; row < 256; ++row) {
       const auto* t = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(dst->pixels) + row * dst->pitch);
       for (int v = 0; v < 256; ++v) {
-        SDL_GetRGB(t[v], dst->format, &table->r[row][v], &table->g[row][v], &table->b[row][v]);
-        if (row == 0 && (table->r[0][v] != v || table->g[0][v] != v || table->b[0][v] != v))
-          table->clearKeeps = false;
+        table->r[row][v] = static_cast<std::uint8_t>(t[v] >> rs);
+        table->g[row][v] = static_cast<std::uint8_t>(t[v] >> gs);
+        table->b[row][v] = static_cast<std::uint8_t>(t[v] >> bs);
       }
     }
+    for (int v = 0; v < 256; ++v)
+      if (table->r[0][v] != v || table->g[0][v] != v || table->b[0][v] != v) table->clearKeeps = false;
   }
   if (src) SDL_FreeSurface(src);
   if (dst) SDL_FreeSurface(dst);
