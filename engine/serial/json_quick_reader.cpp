@@ -1,5 +1,6 @@
 #include "engine/serial/json_quick_reader.h"
 
+#include <array>
 #include <charconv>
 #include <deque>
 #include <cstdint>
@@ -9,6 +10,14 @@
 
 namespace engine::detail {
 namespace {
+
+// Bytes a string's characters run through without a second look: printable ASCII but the
+// quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
 
 // The library's reader keeps every character it reads for its messages and builds the tree
 // through callbacks; a start reads some fifty files. This one builds the tree straight from
@@ -31,6 +40,7 @@ class QuickReader {
  private:
   // White space as JSON has it, and comments where they are allowed.
   bool Space() {
+    while (_p != _end && *_p == ' ') ++_p;  // most of it: indentation
     while (_p != _end) {
       const char c = *_p;
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
@@ -171,6 +181,7 @@ class QuickReader {
     out.clear();
     const char* run = _p;  // the start of the characters not yet copied
     while (true) {
+      while (_p != _end && kPlain[static_cast<unsigned char>(*_p)]) ++_p;
       if (_p == _end) return false;
       const auto c = static_cast<unsigned char>(*_p);
       if (c == '"') {
