@@ -126,12 +126,13 @@ struct Codec<AssetRef<T>> {
 template <class T>
 class LazyAsset {
  public:
+  // Implicit, like the shared pointer a lazy field stands in for: none, or an asset at hand
+  // (one made in code, say).
   LazyAsset() = default;
-  LazyAsset(std::nullptr_t) {}  // NOLINT: no asset
-  // An asset at hand (one made in code, say).
+  LazyAsset(std::nullptr_t) {}
   template <class U>
     requires std::is_convertible_v<std::shared_ptr<U>, std::shared_ptr<const T>>
-  LazyAsset(std::shared_ptr<U> asset)  // NOLINT: stands for the asset itself
+  LazyAsset(std::shared_ptr<U> asset)
       : _state(asset ? std::make_shared<State>(State{{}, std::move(asset), true}) : nullptr) {}
   // The asset at `path`, read when first asked for.
   static LazyAsset At(std::string path) {

@@ -14,13 +14,16 @@ namespace {
 #define NMT_ICU_NAME(name) NMT_ICU_QUOTE(name)
 #define NMT_ICU_VERSION NMT_ICU_NAME(U_ICU_VERSION_MAJOR_NUM)
 
+// The file names of a part of ICU ("uc", "i18n"; Windows calls the latter "in").
 #if defined(_WIN32)
-#define NMT_ICU_NAMES(name) {"icu" name NMT_ICU_VERSION ".dll", "icu" name ".dll"}
+#define NMT_ICU_NAMES(name, windowsName) \
+  {"icu" windowsName NMT_ICU_VERSION ".dll", "icu" windowsName ".dll"}
 #elif defined(__APPLE__)
-#define NMT_ICU_NAMES(name) \
+#define NMT_ICU_NAMES(name, windowsName) \
   {"libicu" name "." NMT_ICU_VERSION ".dylib", "libicu" name ".dylib"}
 #else
-#define NMT_ICU_NAMES(name) {"libicu" name ".so." NMT_ICU_VERSION, "libicu" name ".so"}
+#define NMT_ICU_NAMES(name, windowsName) \
+  {"libicu" name ".so." NMT_ICU_VERSION, "libicu" name ".so"}
 #endif
 
 #define NMT_ICU_FIND(object, function, field) \
@@ -29,9 +32,9 @@ namespace {
 bool loaded = false;
 
 std::optional<Library> Load(std::string& why) {
-  void* common = shared_library::Open(NMT_ICU_NAMES("uc"), why);
+  void* common = shared_library::Open(NMT_ICU_NAMES("uc", "uc"), why);
   if (!common) return std::nullopt;
-  void* i18n = shared_library::Open(NMT_ICU_NAMES("i18n"), why);
+  void* i18n = shared_library::Open(NMT_ICU_NAMES("i18n", "in"), why);
   if (!i18n) return std::nullopt;
   Library l{};
   const bool found = NMT_ICU_FIND(common, u_isUWhiteSpace, isUWhiteSpace) &&
