@@ -62,6 +62,19 @@ std::shared_ptr<Picture> Flat(int w, int h) {
   return Picture::FromRgba(w, h, px.data());
 }
 
+// Opaque pixels of many colours inside a clear frame: a backdrop or a photograph.
+std::shared_ptr<Picture> Photo(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+  std::uint32_t seed = 11;
+  for (int y = 6; y < h - 6; ++y)
+    for (int x = 6; x < w - 6; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(Next(seed));
+      p[3] = 255;
+    }
+  return Picture::FromRgba(w, h, px.data());
+}
+
 using Scene = std::function<void(Painter&, int frame)>;
 
 // Stripes of several colours under everything, so that any pixel blended in the wrong way shows.
@@ -117,6 +130,7 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
   auto panel = Sprite(48, 48, 5);
   panel->SetBorder(12, 12, 12, 12);
   auto flat = Flat(100, 80);
+  auto photo = Photo(110, 90);
   auto flatPanel = Flat(60, 60);
   flatPanel->SetBorder(14, 14, 14, 14);
   struct Case {
@@ -232,6 +246,16 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.DrawPicture(*sprite, {3e9f, 30, 120, 90});
          p.DrawPicture(*sprite, {-3e9f, -1e12f, 150, 110});
          p.FillRect({-5e9f, 10, 1e10f, 30}, Color(1, 1, 1, 0.5f));
+       }},
+      {"an opaque picture of many colours at its size",
+       [&](Painter& p, int) {
+         p.DrawPicture(*photo, {10.4f, 8, 110, 90});
+         p.DrawPicture(*photo, {-40, 70.6f, 110, 90});
+         p.DrawPicture(*photo, {130, 40, 60, 50}, Region({20, 15, 60, 50}));
+         p.DrawPicture(*photo, {100, 100, 110, 90}, Tinted(Color(0.8f, 0.6f, 1)));
+         p.PushClip({60.5f, 20, 50, 40});
+         p.DrawPicture(*photo, {40, 10, 110, 90});
+         p.PopClip();
        }},
       {"flat colours at their size, scaled and tinted",
        [&](Painter& p, int frame) {
