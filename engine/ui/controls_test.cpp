@@ -350,5 +350,68 @@ TEST_F(UiTest, DropdownOpensChoosesAndClosesOnAClickElsewhere) {
   EXPECT_TRUE(dd->IsOpen());  // the fixture's reset ends the test with the list open
 }
 
+// Near an edge of the 800 × 600 canvas: the open list stays on it, and each option chooses
+// itself by a tap. Rows of 48 and 10 around them: n options are 48 n + 20 high.
+TEST_F(UiTest, TheOpenDropdownListStaysOnItsCanvasAndEachOptionCanBeTapped) {
+  struct Case {
+    const char* what;
+    Vec2 centre;  // of the 300 × 50 drop-down
+    int options;
+    float listTop, listLeft;  // where the list's top-left corner lands on the screen
+  };
+  const Case cases[] = {
+      {"near the top: below it", {0, 220}, 3, 105, 250},
+      {"near the bottom: above it", {0, -220}, 3, 331, 250},
+      {"too long for below, more room there: below, slid up", {0, 250}, 11, 52, 250},
+      {"too long for above, more room there: above, slid down", {0, -250}, 11, 0, 250},
+      {"nearly as high as the canvas: all of it on it", {0, 0}, 12, 4, 250},
+      {"hanging over the right edge: slid left", {350, 0}, 3, 325, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entity* e = MakeRect("Dropdown", nullptr, c.centre, {300, 50});
+    e->AddComponent<Image>();
+    auto* dd = e->AddComponent<Dropdown>();
+    for (int i = 0; i < c.options; ++i)
+      dd->AddOptions(std::vector<std::string>{std::to_string(i)});
+    dd->SetValueSilently(c.options - 1);  // so that each tap below changes the choice
+    Frame();
+    for (int i = 0; i < c.options; ++i) {
+      SCOPED_TRACE(i);
+      Tap(CentreOf(e));
+      ASSERT_TRUE(dd->IsOpen());
+      Rect list = runtime().FindEntity("Dropdown List")->GetComponent<UiRect>()->ScreenBounds();
+      EXPECT_NEAR(list.y, c.listTop, 1e-3);
+      EXPECT_NEAR(list.x, c.listLeft, 1e-3);
+      auto items = dd->Items();
+      ASSERT_EQ(items.size(), static_cast<std::size_t>(c.options));
+      Rect row = items[i]->GetComponent<UiRect>()->ScreenBounds();
+      EXPECT_GE(row.x, 0);
+      EXPECT_GE(row.y, 0);
+      EXPECT_LE(row.x + row.width, kWidth);
+      EXPECT_LE(row.y + row.height, kHeight);
+      Tap(CentreOf(items[i]));
+      EXPECT_FALSE(dd->IsOpen());
+      EXPECT_EQ(dd->Value(), i);
+    }
+    Destroy(e);
+    Frame();
+  }
+
+  // Taller than the whole canvas (the list does not scroll): its top edge and first options
+  // stay on screen.
+  Entity* e = MakeRect("Dropdown", nullptr, {0, -200}, {300, 50});
+  e->AddComponent<Image>();
+  auto* dd = e->AddComponent<Dropdown>();
+  for (int i = 0; i < 14; ++i) dd->AddOptions(std::vector<std::string>{std::to_string(i)});
+  dd->SetValueSilently(13);
+  Tap(CentreOf(e));
+  ASSERT_TRUE(dd->IsOpen());
+  EXPECT_NEAR(runtime().FindEntity("Dropdown List")->GetComponent<UiRect>()->ScreenBounds().y, 0,
+              1e-3);
+  Tap(CentreOf(dd->Items()[0]));
+  EXPECT_EQ(dd->Value(), 0);
+}
+
 }  // namespace
 }  // namespace engine

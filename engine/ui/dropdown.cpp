@@ -105,27 +105,33 @@ void Dropdown::Show() {
   });
   _blocker = blocker;
 
-  // The list, below the drop-down and as wide as it, in the canvas's space.
+  // The list, as wide as the drop-down, in the canvas's space (anchored at the canvas's
+  // centre, which is its local origin). It opens below the drop-down when it fits there, else
+  // on the side with more room, and is then slid back inside the canvas, over the drop-down
+  // itself if need be, so that every option can be tapped. One taller than the whole canvas
+  // keeps its top edge on screen: the first options stay reachable.
   Vec3 corners[4];
   self->WorldCorners(corners);
-  Vec2 bottomLeft = rootRect->WorldToLocal(corners[0]);
-  Vec2 bottomRight = rootRect->WorldToLocal(corners[3]);
+  const Vec2 bottomLeft = rootRect->WorldToLocal(corners[0]);
+  const Vec2 topLeft = rootRect->WorldToLocal(corners[1]);
+  const Vec2 bottomRight = rootRect->WorldToLocal(corners[3]);
+  const Rect area = rootRect->LocalRect();
   const int n = static_cast<int>(options.size());
   const float pad = 10;
+  const float width = bottomRight.x - bottomLeft.x;
+  const float height = n * itemHeight + 2 * pad;
+  const float roomBelow = bottomLeft.y - area.y;
+  const float roomAbove = area.y + area.height - topLeft.y;
+  const bool below = height <= roomBelow || roomBelow >= roomAbove;
+  float top = below ? bottomLeft.y : topLeft.y + height;
+  top = std::min(std::max(top, area.y + height), area.y + area.height);
+  const float left = std::max(std::min(bottomLeft.x, area.x + area.width - width), area.x);
   Entity* list = CreateEntity("Dropdown List", &root);
   auto* lr = list->AddComponent<UiRect>();
-  lr->SetPivot({0, 1});
-  lr->SetExtraSize({bottomRight.x - bottomLeft.x, n * itemHeight + 2 * pad});
   lr->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  // Anchored at the canvas's centre, which is its local origin. A list that would leave the
-  // screen at the bottom opens upwards.
-  const float height = n * itemHeight + 2 * pad;
-  if (bottomLeft.y - height < rootRect->LocalRect().y) {
-    lr->SetPivot({0, 0});
-    lr->SetAnchoredPosition(rootRect->WorldToLocal(corners[1]));
-  } else {
-    lr->SetAnchoredPosition(bottomLeft);
-  }
+  lr->SetPivot({0, 1});
+  lr->SetExtraSize({width, height});
+  lr->SetAnchoredPosition({left, top});
   auto* background = list->AddComponent<Image>();
   background->SetColor(listColor);
   if (listPicture) {

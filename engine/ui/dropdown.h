@@ -1,7 +1,8 @@
 #pragma once
 // A drop-down list: shows the chosen option's text in its caption; a click opens the list of
-// options below it (over everything else on its canvas), a click on an option chooses it and
-// notifies onValueChanged, a click anywhere else closes the list.
+// options below it (over everything else on its canvas; above it when there is more room there,
+// and always inside the canvas when it fits), a click on an option chooses it and notifies
+// onValueChanged, a click anywhere else closes the list. The list does not scroll.
 #include <memory>
 #include <string>
 #include <vector>

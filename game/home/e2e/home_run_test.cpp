@@ -68,6 +68,35 @@ TEST(HomeRun, TheDeveloperMenuAndLevel1OpenCleanly) {
   }
 }
 
+// The developer menu's scene list (nine scenes) is taller than the room on either side of its
+// drop-down: it still opens whole on the screen, and a tap on "Boot", the second option, picks
+// it; the reset of the chosen scene then opens it. At 1280 × 720 and on the wider 20:9 screen
+// (the canvas scaled by 1.118 there).
+TEST(HomeRun, TheDeveloperMenusSceneListIsOnScreenAndBootIsPickedByATap) {
+  struct Case {
+    const char* size;
+    Point menu, dropdown, boot, resetSelected, yes;
+  };
+  const Case cases[] = {
+      {"1280x720", {640, 148}, {640, 258}, {640, 350}, {640, 354}, {490, 444}},
+      {"1600x720", {800, 165}, {800, 288}, {800, 306}, {800, 396}, {632, 454}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    e2e::Game game;
+    auto r = game.Run({.args = {"--size", c.size, "--scene", "DevReset"}, .frames = 60,
+                       .input = {{TapAt(5, c.menu), TapAt(10, c.dropdown), TapAt(15, c.boot),
+                                  TapAt(20, c.resetSelected), TapAt(25, c.yes)}}});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    e2e::ExpectCleanLog(r);
+    // The menu itself reports no opening; Boot does, and then goes on to the home screen.
+    const auto opens = r.Analytics("scene_open");
+    ASSERT_EQ(opens.size(), 2u) << r.output;
+    EXPECT_EQ(Field(opens[0], "scene"), "Boot");
+    EXPECT_EQ(Field(opens[1], "scene"), "HomeScene");
+  }
+}
+
 TEST(HomeRun, ATapOnLevel1OpensItAndTheHudsHomeButtonComesBack) {
   e2e::Game game;
   auto r = game.Run({.args = kSize, .frames = 80,
