@@ -18,53 +18,8 @@ namespace {
 
 using engine::Json;
 
-// The library's reader, stopping at a nesting deeper than the limit as ParseJson's does.
-class DepthBound {
- public:
-  DepthBound(Json& root, int maxDepth) : _dom(root, false), _maxDepth(maxDepth) {}
-
-  bool null() { return _dom.null(); }
-  bool boolean(bool v) { return _dom.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return _dom.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return _dom.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) {
-    return _dom.number_float(v, s);
-  }
-  bool string(Json::string_t& v) { return _dom.string(v); }
-  bool binary(Json::binary_t& v) { return _dom.binary(v); }
-  bool start_object(std::size_t n) { return ++_depth <= _maxDepth && _dom.start_object(n); }
-  bool key(Json::string_t& k) { return _dom.key(k); }
-  bool end_object() {
-    --_depth;
-    return _dom.end_object();
-  }
-  bool start_array(std::size_t n) { return ++_depth <= _maxDepth && _dom.start_array(n); }
-  bool end_array() {
-    --_depth;
-    return _dom.end_array();
-  }
-  bool parse_error(std::size_t position, const std::string& token,
-                   const nlohmann::detail::exception& ex) {
-    return _dom.parse_error(position, token, ex);
-  }
-
- private:
-  nlohmann::detail::json_sax_dom_parser<Json> _dom;
-  int _maxDepth;
-  int _depth = 0;
-};
-
 std::optional<Json> Library(std::string_view text, bool comments, int maxDepth) {
-  Json root;
-  DepthBound reader(root, maxDepth);
-  try {
-    if (!Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json,
-                         true, comments))
-      return std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  return root;
+  return engine::detail::LibraryParseJson(text, comments, maxDepth);
 }
 
 const char* Kind(const Json& v) {

@@ -59,17 +59,16 @@ class BoundedReader {
 
 }  // namespace
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error, ParseOptions options) {
-  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-    text.remove_prefix(3);
+namespace detail {
+
+std::optional<Json> LibraryParseJson(std::string_view text, bool allowComments, int maxDepth,
+                                     std::string* error) {
   Json root;
-  if (detail::QuickParseJson(text, options.allowComments, options.maxDepth, root)) return root;
-  BoundedReader reader(root, options.maxDepth);
+  BoundedReader reader(root, maxDepth);
   bool ok = false;
   try {
     ok = Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json,
-                         true, options.allowComments);
+                         true, allowComments);
   } catch (const std::exception& ex) {
     if (error) *error = ex.what();
     return std::nullopt;
@@ -79,6 +78,17 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error, ParseOp
     return std::nullopt;
   }
   return root;
+}
+
+}  // namespace detail
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error, ParseOptions options) {
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+    text.remove_prefix(3);
+  Json root;
+  if (detail::QuickParseJson(text, options.allowComments, options.maxDepth, root)) return root;
+  return detail::LibraryParseJson(text, options.allowComments, options.maxDepth, error);
 }
 
 std::string DumpJson(const Json& value) {
