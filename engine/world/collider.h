@@ -72,6 +72,7 @@ class Collider : public Component {
   Shape _builtShape;
   bool _builtTrigger = false;
   bool _shapeDirty = true;
+  bool _refusedShape = false;  // left out of the world as too large (and said so once)
   unsigned long long _checkedVersion = ~0ull;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,48 @@ TEST_F(PhysicsTest, BodyStateWrittenFromCode) {
   Step(1);
   EXPECT_NEAR(rb->Position().x, -3, 1e-4f);
   EXPECT_NEAR(rb->Position().y, 1, 1e-4f);
+}
+
+// A collider no game means (a broken scene file's size, place or scale) must not reach Box2D,
+// which asserts on shapes whose float sums lose their precision; the floor is left out, said
+// once, and built as soon as its size is sensible again.
+TEST_F(PhysicsTest, AFloorTooLargeForTheWorldIsLeftOutUntilItIsSensible) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    Vec2 size;
+    Vec3 place;
+  } cases[] = {
+      {"taller than floats can add up", {10, 1.8e20f}, {0, -3, 0}},
+      {"wider than floats can add up", {1e12f, 1}, {0, -3, 0}},
+      {"placed past the world's reach", {10, 1}, {0, -3e20f, 0}},
+      {"not a number", {10, kNaN}, {0, -3, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity* floor = Make("Floor");
+    floor->GetTransform().SetPosition(c.place);
+    auto* shape = floor->AddComponent<RectCollider>();
+    shape->size = c.size;
+    Entity* ball = Make("Ball");
+    ball->GetTransform().SetPosition({0, 2, 0});
+    ball->AddComponent<PhysicsBody>();
+    ball->AddComponent<CircleCollider>();
+    Step(60);
+    EXPECT_LT(ball->GetTransform().Position().y, -2.5f) << "fell through where no floor is";
+    EXPECT_EQ(log->Count(LogLevel::Error, "Floor: the collider is too large"), 1);
+
+    floor->GetTransform().SetPosition({0, -3, 0});
+    shape->size = {100, 1};
+    shape->MarkShapeChanged();
+    ball->GetTransform().SetPosition({0, 2, 0});
+    ball->GetComponent<PhysicsBody>()->SetVelocity({0, 0});
+    Step(120);
+    EXPECT_NEAR(ball->GetTransform().Position().y, -2, 0.05f) << "rests on the mended floor";
+    Runtime::Get().DestroyImmediate(floor);
+    Runtime::Get().DestroyImmediate(ball);
+    log->Clear();
+  }
 }
 
 TEST_F(PhysicsTest, SleepingBodyWakesUp) {

@@ -20,6 +20,14 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // Box2D cannot hold a shape without area; a collider scaled to nothing keeps this much.
 constexpr float kMinExtent = 0.001f;
+// Box2D works in floats and asserts (ends the game) when a shape is so large or so far out that
+// its sums lose their precision: a collider past this, in half size or place, is left out.
+constexpr float kMaxExtent = 100000.0f;
+
+bool Sensible(const Vec2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kMaxExtent &&
+         std::fabs(v.y) <= kMaxExtent;
+}
 
 float AngleOf(const Quat& q) {
   const Vec3 right = q.Rotate({1, 0, 0});
@@ -225,6 +233,17 @@ void PhysicsWorld::SyncCollider(Collider* c) {
     return;
 
   DestroyFixture(c);
+  if (!Sensible(world.center) || !Sensible(local.center) || !Sensible(local.half) ||
+      !std::isfinite(local.angle)) {
+    // A broken scene file's collider: one line, and the world goes on without it until its
+    // shape is sensible again.
+    if (!c->_refusedShape)
+      Log::Error("[Physics] " + c->GetEntity().Name() +
+                 ": the collider is too large, too far out or not a number; it is left out");
+    c->_refusedShape = true;
+    return;
+  }
+  c->_refusedShape = false;
   b2FixtureDef def;
   b2PolygonShape box;
   b2CircleShape circle;
