@@ -321,6 +321,13 @@ void Painter::DrawTriangles(const Picture* picture, const std::vector<Vertex2D>&
     Tint(tex, Color::White());
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   }
+  // SDL's software rasterizer works in ints: a vertex far past any screen, or a place that is
+  // not a number (a broken scene's scale or turn), sends it outside its buffers, so such a
+  // mesh is not drawn.
+  constexpr float kFar = 1 << 16;
+  const auto near = [](float v) { return std::isfinite(v) && std::fabs(v) <= kFar; };
+  for (const auto& v : vertices)
+    if (!near(v.position.x) || !near(v.position.y)) return;
   std::vector<SDL_Vertex> sdl;
   sdl.reserve(vertices.size());
   for (const auto& v : vertices) sdl.push_back(ToSdl(v));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,39 @@ TEST(HugeClips, ClipNothingOnTheScreen) {
     display.Present();
     EXPECT_EQ(At(display, 0, 0), 0xFFFFFFu);
     EXPECT_EQ(At(display, kWidth - 1, kHeight - 1), 0xFFFFFFu);
+  }
+}
+
+// A turned picture whose corners a broken scale throws far past the screen (or to no number at
+// all) is not handed to SDL's rasterizer, which would read outside its buffers; one on the
+// screen is drawn as ever.
+TEST(HugeTriangles, AreNotDrawnAndOrdinaryOnesAre) {
+  const std::uint8_t white[] = {255, 255, 255, 255};
+  auto picture = Picture::FromRgba(1, 1, white);
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    float far;
+    std::uint32_t centre;
+  } cases[] = {
+      {"on the screen", 0, 0xFFFFFF},
+      {"corners a billion pixels out", 1e9f, 0x000000},
+      {"a corner that is not a number", kNaN, 0x000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Display display;
+    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
+    display.SetClearColor(Color(0, 0, 0, 1));
+    display.BeginFrame();
+    const float w = kWidth, h = kHeight;
+    std::vector<Vertex2D> quad = {
+        {{0, 0}, Color::White(), {0, 0}}, {{w, 0}, Color::White(), {1, 0}},
+        {{w, h}, Color::White(), {1, 1}}, {{0, h}, Color::White(), {0, 1}}};
+    if (c.far != 0) quad[2].position = {c.far, c.far};
+    display.GetPainter().DrawTriangles(picture.get(), quad, {0, 1, 2, 0, 2, 3});
+    display.Present();
+    EXPECT_EQ(At(display, kWidth / 2, kHeight / 2), c.centre);
   }
 }
 
