@@ -34,6 +34,14 @@ std::uint32_t At(Display& display, int x, int y) {
   return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
+// An offscreen display of the test's size, its frame begun on black.
+bool BeginBlackFrame(Display& display) {
+  if (!display.Open({.width = kWidth, .height = kHeight, .offscreen = true})) return false;
+  display.SetClearColor(Color(0, 0, 0, 1));
+  display.BeginFrame();
+  return true;
+}
+
 TEST(HugePictures, DrawOnlyWhatShowsInItsPlace) {
   // Four pixels: red, green over blue, white.
   const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -62,9 +70,7 @@ TEST(HugePictures, DrawOnlyWhatShowsInItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Display display;
-    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
-    display.SetClearColor(Color(0, 0, 0, 1));
-    display.BeginFrame();
+    ASSERT_TRUE(BeginBlackFrame(display));
     DrawOptions options;
     options.flipX = c.flipX;
     options.flipY = c.flipY;
@@ -136,9 +142,7 @@ TEST(HugeClips, ClipNothingOnTheScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Display display;
-    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
-    display.SetClearColor(Color(0, 0, 0, 1));
-    display.BeginFrame();
+    ASSERT_TRUE(BeginBlackFrame(display));
     Painter& painter = display.GetPainter();
     painter.PushClip(c.clip);
     painter.FillRect({0, 0, kWidth, kHeight}, Color(1, 1, 1, 1));
@@ -168,9 +172,7 @@ TEST(HugeTriangles, AreNotDrawnAndOrdinaryOnesAre) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Display display;
-    ASSERT_TRUE(display.Open({.width = kWidth, .height = kHeight, .offscreen = true}));
-    display.SetClearColor(Color(0, 0, 0, 1));
-    display.BeginFrame();
+    ASSERT_TRUE(BeginBlackFrame(display));
     const float w = kWidth, h = kHeight;
     std::vector<Vertex2D> quad = {
         {{0, 0}, Color::White(), {0, 0}}, {{w, 0}, Color::White(), {1, 0}},
