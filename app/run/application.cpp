@@ -106,7 +106,7 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
     engine::Log::Error(std::string("[App] SDL start failed: ") + SDL_GetError());
     return 1;
   }
-  engine::Culture::SetCurrent(engine::Culture::FromLocale());
+  engine::Culture::FollowLocale();
   engine::Input::SetScreenSize(o.width, o.height);
 
   // A window shows every frame. A headless run draws (on the software renderer) only the

@@ -7,9 +7,14 @@
 namespace engine {
 namespace {
 
-Culture& CurrentCulture() {
-  static Culture culture;
-  return culture;
+struct CurrentState {
+  Culture culture;
+  bool followsLocale = false;  // FromLocale not read yet
+};
+
+CurrentState& State() {
+  static CurrentState state;
+  return state;
 }
 
 // A symbol of the locale's decimal numbers ("," or "." ...); empty when ICU has none.
@@ -26,9 +31,21 @@ std::string Symbol(const icu::Library& icu, const UNumberFormat* format,
 
 }  // namespace
 
-const Culture& Culture::Current() { return CurrentCulture(); }
+const Culture& Culture::Current() {
+  CurrentState& state = State();
+  if (state.followsLocale) {
+    state.followsLocale = false;
+    state.culture = FromLocale();
+  }
+  return state.culture;
+}
 
-void Culture::SetCurrent(const Culture& culture) { CurrentCulture() = culture; }
+void Culture::SetCurrent(const Culture& culture) {
+  State().followsLocale = false;
+  State().culture = culture;
+}
+
+void Culture::FollowLocale() { State().followsLocale = true; }
 
 Culture Culture::Invariant() { return Culture{}; }
 

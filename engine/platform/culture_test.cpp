@@ -73,6 +73,23 @@ TEST(CultureTest, FromLocaleReadsTheUsersLocale) {
   }
 }
 
+TEST(CultureTest, FollowingTheLocaleGivesItsCultureUntilOneIsSet) {
+  ScopedEnv noLanguage("LANGUAGE", nullptr);
+  ScopedEnv noLcAll("LC_ALL", nullptr);
+  ScopedEnv lang("LANG", "uk_UA.UTF-8");
+  Culture::FollowLocale();
+  EXPECT_EQ(Culture::Current().name, "uk-UA");
+  EXPECT_EQ(Culture::Current().decimalSeparator, ",");
+  // Set before the locale was first read, and after: the set one holds either way.
+  Culture::FollowLocale();
+  Culture::SetCurrent(Culture::Invariant());
+  EXPECT_EQ(Culture::Current().decimalSeparator, ".");
+  Culture::FollowLocale();
+  EXPECT_EQ(Culture::Current().decimalSeparator, ",");
+  Culture::SetCurrent(Culture::Invariant());
+  EXPECT_EQ(Culture::Current().decimalSeparator, ".");
+}
+
 TEST(CultureTest, FromLocaleWithoutALocaleIsInvariant) {
   ScopedEnv noLanguage("LANGUAGE", nullptr);
   ScopedEnv noLcAll("LC_ALL", nullptr);
