@@ -4,6 +4,9 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/scene/layers.h"
@@ -13,15 +16,7 @@
 
 namespace engine {
 
-namespace {
-
-constexpr std::array<std::string_view, 12> kObjectKeys = {
-    "id",         "name",     "tag",      "layer",    "active",   "position",
-    "rotation",   "scale",    "components", "children", "template", "set"};
-
-bool IsFormatKey(std::string_view key) {
-  return std::find(kObjectKeys.begin(), kObjectKeys.end(), key) != kObjectKeys.end();
-}
+namespace detail {
 
 // The values of an object's format keys, found in one pass over its keys (a look-up by name
 // walks them all, every time).
@@ -74,6 +69,20 @@ struct FormatKeys {
   }
 };
 
+}  // namespace detail
+
+namespace {
+
+using detail::FormatKeys;
+
+constexpr std::array<std::string_view, 12> kObjectKeys = {
+    "id",         "name",     "tag",      "layer",    "active",   "position",
+    "rotation",   "scale",    "components", "children", "template", "set"};
+
+bool IsFormatKey(std::string_view key) {
+  return std::find(kObjectKeys.begin(), kObjectKeys.end(), key) != kObjectKeys.end();
+}
+
 std::map<std::string, ObjectKeys::Binding, std::less<>>& KeyTable() {
   static std::map<std::string, ObjectKeys::Binding, std::less<>> table;
   return table;
@@ -90,6 +99,13 @@ std::string Label(const FormatKeys& k, std::size_t index) {
 
 std::string Label(const Json& node, std::size_t index) {
   return Label(FormatKeys::Of(node), index);
+}
+
+// Whether `c` is a live component of `type`. Comparing the C++ type first turns the others
+// away without a look-up in the registry.
+bool IsLiveOf(const Component& c, const ComponentType& type) {
+  return c.IsAlive() && std::type_index(typeid(c)) == type.type &&
+         ComponentRegistry::Of(c) == &type;
 }
 
 std::string Join(const std::string& at, const std::string& name) {
@@ -125,9 +141,14 @@ namespace detail {
 
 // ---- shape ----
 
-bool CheckObjectShape(const Json& node, const std::string& where, std::string* error) {
-  auto fail = [&](const std::string& reason) {
-    if (error) *error = (where.empty() ? "" : where + ": ") + reason;
+namespace {
+
+// The check of one object and those below it. On a failure `reason` says what is wrong and
+// `labels` holds the labels from the object at fault up to the one checked here (the innermost
+// first): the path in the message is made only then.
+bool CheckShape(const Json& node, std::string& reason, std::vector<std::string>& labels) {
+  auto fail = [&](std::string why) {
+    reason = std::move(why);
     return false;
   };
   if (!node.is_object()) return fail("an object must be a JSON object");
@@ -156,10 +177,31 @@ bool CheckObjectShape(const Json& node, const std::string& where, std::string* e
     if (!k.children->is_array()) return fail("\"children\" must be a list");
     for (std::size_t i = 0; i < k.children->size(); ++i) {
       const Json& child = (*k.children)[i];
-      if (!CheckObjectShape(child, Join(where, Label(child, i)), error)) return false;
+      if (!CheckShape(child, reason, labels)) {
+        labels.push_back(Label(child, i));
+        return false;
+      }
     }
   }
   return true;
+}
+
+// "where/Outer/Inner: reason" for a failure of CheckShape.
+std::string ShapeError(const std::string& where, const std::vector<std::string>& labels,
+                       const std::string& reason) {
+  std::string at = where;
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) at = Join(at, *it);
+  return (at.empty() ? "" : at + ": ") + reason;
+}
+
+}  // namespace
+
+bool CheckObjectShape(const Json& node, const std::string& where, std::string* error) {
+  std::string reason;
+  std::vector<std::string> labels;
+  if (CheckShape(node, reason, labels)) return true;
+  if (error) *error = ShapeError(where, labels, reason);
+  return false;
 }
 
 // ---- references by id ----
@@ -218,20 +260,19 @@ Entity* ObjectBuilder::BuildTemplateRoot(const Template& source, Entity* parent,
 Entity* ObjectBuilder::BuildObject(const Json& node, Entity* parent, IdScope& scope,
                                    const std::string& at, const std::string& defaultName) {
   const FormatKeys k = FormatKeys::Of(node);
-  if (k.templatePath) return BuildInstance(node, parent, scope, at);
+  if (k.templatePath) return BuildInstance(node, k, parent, scope, at);
   const std::string& name = k.name ? k.name->get_ref<const std::string&>()
                             : k.id ? k.id->get_ref<const std::string&>()
                                    : defaultName;
   Entity* e = Runtime::Get().CreateEntity(name, parent);
   // Remembered at once, so that a failure further down can take it away again.
   _built.push_back(e);
-  ApplyObject(node, *e, scope, Join(at, name), false);
+  ApplyObject(node, k, *e, scope, Join(at, name), false);
   return e;
 }
 
-Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& scope,
-                                     const std::string& at) {
-  const FormatKeys k = FormatKeys::Of(node);
+Entity* ObjectBuilder::BuildInstance(const Json& node, const FormatKeys& k, Entity* parent,
+                                     IdScope& scope, const std::string& at) {
   const std::string& path = k.templatePath->get_ref<const std::string&>();
   // Where the instance is, for the messages (made only for one).
   const auto where = [&] { return Join(at, Label(k, 0)); };
@@ -272,21 +313,20 @@ Entity* ObjectBuilder::BuildInstance(const Json& node, Entity* parent, IdScope& 
   Entity* e = BuildTemplateRoot(*source, parent, "", inner);
   if (!e) return nullptr;
   if (k.name) e->SetName(k.name->get<std::string>());
-  ApplyObject(node, *e, scope, Join(at, e->Name()), true);
+  ApplyObject(node, k, *e, scope, Join(at, e->Name()), true);
   return e;
 }
 
 Component* ObjectBuilder::ComponentFor(Entity& e, const ComponentType& type) {
   for (const auto& c : e.AllComponents())
-    if (c->IsAlive() && ComponentRegistry::Of(*c) == &type) return c.get();
+    if (IsLiveOf(*c, type)) return c.get();
   return type.add(e);
 }
 
-void ObjectBuilder::ApplyObject(const Json& node, Entity& e, IdScope& scope, std::string at,
-                                bool instance) {
+void ObjectBuilder::ApplyObject(const Json& node, const FormatKeys& k, Entity& e,
+                                IdScope& scope, std::string at, bool instance) {
   // Kept while the fields are read, for their messages.
   const std::string& where = _wheres.emplace_back(std::move(at));
-  const FormatKeys k = FormatKeys::Of(node);
   if (k.id) {
     const auto& id = k.id->get_ref<const std::string&>();
     if (!scope.ids.emplace(id, &e).second) Error(scope, where, "duplicate id '" + id + "'");
@@ -396,7 +436,7 @@ void ObjectBuilder::ApplyOverrides(const Json& set, Entity& root, IdScope& scope
     }
     Component* c = nullptr;
     for (const auto& candidate : target->AllComponents())
-      if (candidate->IsAlive() && ComponentRegistry::Of(*candidate) == type) {
+      if (IsLiveOf(*candidate, *type)) {
         c = candidate.get();
         break;
       }
@@ -470,8 +510,11 @@ std::shared_ptr<SceneFile> SceneFile::Parse(std::string_view text, std::string_v
     if (it.key() != "objects") return fail("unknown key '" + it.key() + "'");
   for (std::size_t i = 0; i < objects->size(); ++i) {
     std::string reason;
-    if (!detail::CheckObjectShape((*objects)[i], Label((*objects)[i], i), &reason))
-      return fail(reason);
+    std::vector<std::string> labels;
+    if (!detail::CheckShape((*objects)[i], reason, labels)) {
+      labels.push_back(Label((*objects)[i], i));
+      return fail(detail::ShapeError("", labels, reason));
+    }
   }
   auto scene = std::make_shared<SceneFile>();
   scene->_file = std::string(file);

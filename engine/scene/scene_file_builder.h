@@ -14,6 +14,9 @@
 
 namespace engine::detail {
 
+// The format keys of one object (scene_file.cpp), found once and passed along.
+struct FormatKeys;
+
 // False, with the reason and where, when an object (or one below it) has the wrong shape.
 bool CheckObjectShape(const Json& node, const std::string& where, std::string* error);
 
@@ -58,11 +61,12 @@ class ObjectBuilder {
 
   Entity* BuildObject(const Json& node, Entity* parent, IdScope& scope, const std::string& at,
                       const std::string& defaultName);
-  Entity* BuildInstance(const Json& node, Entity* parent, IdScope& scope,
+  Entity* BuildInstance(const Json& node, const FormatKeys& k, Entity* parent, IdScope& scope,
                         const std::string& at);
   Entity* BuildTemplateRoot(const Template& source, Entity* parent, const std::string& at,
                             IdScope*& inner);
-  void ApplyObject(const Json& node, Entity& e, IdScope& scope, std::string at, bool instance);
+  void ApplyObject(const Json& node, const FormatKeys& k, Entity& e, IdScope& scope,
+                   std::string at, bool instance);
   void ApplyOverrides(const Json& set, Entity& root, IdScope& scope, const std::string& where);
   Component* ComponentFor(Entity& e, const ComponentType& type);
   void Error(const IdScope& scope, const std::string& where, const std::string& message);

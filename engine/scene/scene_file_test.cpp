@@ -389,6 +389,33 @@ TEST_F(SceneFileTest, RefusedSceneIsNotEnteredAndNothingOfItIsBuilt) {
   EXPECT_FALSE(Root("Fine"));
 }
 
+TEST_F(SceneFileTest, ShapeErrorsNameThePathDownToTheObjectAtFault) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  // Objects are named by their name, else id, else template, else their place in the list.
+  const Case cases[] = {
+      {R"({"objects": [{"tag": 3}]})", "[0]: \"tag\" must be a string"},
+      {R"({"objects": [{"name": "A", "children": [{"id": "b", "children": [{"active": 1}]}]}]})",
+       "A/b/[0]: \"active\" must be true or false"},
+      {R"({"objects": [{"name": "A"},
+                       {"template": "Templates/T", "children": [{}, {"name": 5}]}]})",
+       "Templates/T/[1]: \"name\" must be a string"},
+      {R"({"objects": [{"name": "", "children": [{"children": [{"set": []}]}]}]})",
+       "[0]/[0]: \"set\" must be an object of \"Child/Type.field\": value"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(SceneFile::Parse(c.text, "Scenes/S.json", &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  std::string error;
+  EXPECT_FALSE(Template::Parse(R"({"name": "Root", "children": [{"name": "X", "children": {}}]})",
+                               "Templates/Bad", &error));
+  EXPECT_EQ(error, "X: \"children\" must be a list") << "a template's root is not named";
+}
+
 TEST_F(SceneFileTest, BoundCallsSkipDestroyedTargetsAndSurviveAThrowingOne) {
   Entity* e = Make("Box");
   auto* lock = e->AddComponent<TestLock>();
