@@ -414,24 +414,27 @@ void ObjectBuilder::ApplyOverrides(const Json& set, Entity& root, IdScope& scope
     auto fail = [&](const std::string& reason) {
       Error(scope, where, "set \"" + key + "\": " + reason);
     };
-    const auto slash = key.rfind('/');
-    const std::string childPath = slash == std::string::npos ? "" : key.substr(0, slash);
-    const std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
+    // Views into the key, which the file's tree keeps for the whole build.
+    const std::string_view path = key;
+    const auto slash = path.rfind('/');
+    const std::string_view childPath =
+        slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const auto dot = last.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) {
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == last.size()) {
       fail("expected \"Child/Path/Type.field\"");
       continue;
     }
-    const std::string typeName = last.substr(0, dot);
-    const std::string field = last.substr(dot + 1);
+    const std::string_view typeName = last.substr(0, dot);
+    const std::string_view field = last.substr(dot + 1);
     Entity* target = childPath.empty() ? &root : root.FindChild(childPath);
     if (!target) {
-      fail("no child '" + childPath + "'");
+      fail("no child '" + std::string(childPath) + "'");
       continue;
     }
     const ComponentType* type = ComponentRegistry::Find(typeName);
     if (!type) {
-      fail("unknown component type '" + typeName + "'");
+      fail("unknown component type '" + std::string(typeName) + "'");
       continue;
     }
     Component* c = nullptr;
@@ -441,11 +444,11 @@ void ObjectBuilder::ApplyOverrides(const Json& set, Entity& root, IdScope& scope
         break;
       }
     if (!c) {
-      fail("'" + target->Name() + "' has no " + typeName);
+      fail("'" + target->Name() + "' has no " + std::string(typeName));
       continue;
     }
     if (!FindField(type->fields(), field)) {
-      fail(typeName + " has no field '" + field + "'");
+      fail(std::string(typeName) + " has no field '" + std::string(field) + "'");
       continue;
     }
     _pending.push_back({c, type, &it.value(), field, &scope, &where, &key});
@@ -457,10 +460,10 @@ void ObjectBuilder::ReadFields() {
     FileContext ctx(*p.scope);
     void* object = p.type->object(p.component);
     const auto& fields = p.type->fields();
-    auto readOne = [&](const std::string& name, const Json& value) {
+    auto readOne = [&](std::string_view name, const Json& value) {
       const FieldInfo* f = FindField(fields, name);
       if (!f) {
-        ctx.Problem("unknown field '" + name + "'", true);
+        ctx.Problem("unknown field '" + std::string(name) + "'", true);
         return;
       }
       ctx.Push(name);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +52,9 @@ class ObjectBuilder {
     Component* component;
     const ComponentType* type;
     const Json* value;  // the component entry, or one field's value
-    std::string field;  // empty: every key of the entry but "type"
+    // Empty: every key of the entry but "type". A view of the registered key's field or of the
+    // key of a "set", both alive for the whole build.
+    std::string_view field;
     IdScope* scope;
     // For messages: where the object is in its file, and the key of a template instance's
     // "set" that gave the value (null for a component's own fields).
