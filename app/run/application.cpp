@@ -102,7 +102,9 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
                                     std::chrono::steady_clock::now().time_since_epoch().count()));
 
   const bool windowed = !o.headless;
-  if (SDL_Init(SDL_INIT_EVENTS | (windowed ? SDL_INIT_GAMECONTROLLER : 0)) != 0) {
+  // A window needs SDL's events and game controllers. A headless run reads no events, and
+  // the software renderer it draws its pictures with needs no part of SDL started.
+  if (windowed && SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     engine::Log::Error(std::string("[App] SDL start failed: ") + SDL_GetError());
     return 1;
   }
