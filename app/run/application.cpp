@@ -14,6 +14,7 @@
 #include "app/run/platform_events.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/durable_writer.h"
 #include "engine/platform/files.h"
 #include "engine/platform/input.h"
 #include "engine/platform/log.h"
@@ -54,6 +55,8 @@ void Apply(const ScriptEvent& e, bool& paused) {
       if (want != paused) {
         paused = want;
         rt.SendApplicationPause(want);
+        // A paused app may be killed: nothing asked may still be on its way.
+        if (want) engine::files::DurableWriter::Shared().Drain();
       }
       break;
     }
@@ -171,6 +174,8 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
     }
   };
 
+  // Saves and settings reach the disk on a thread of their own, off the frames.
+  engine::files::DurableWriter::Shared().Start();
   rt.RunStartupHooks();
   // Without its first scene the run has nothing to show: it stops through the quit path.
   const std::string first = FirstScene(o);
@@ -212,9 +217,11 @@ int RunApplication(const Options& o, const FrameObserver& observer) {
   if (started && !o.screenshot.empty() && display && frame > 0 && lastDrawn != frame - 1)
     display->DrawFrame();
 
-  // The quit path: every live component hears it, then settings reach the disk.
+  // The quit path: every live component hears it, then settings reach the disk, and the run
+  // ends only once every write asked is there.
   rt.SendQuit();
   engine::Preferences::Flush();
+  engine::files::DurableWriter::Shared().Stop();
   if (!started) code = 1;
   if (started && !o.screenshot.empty()) savePicture(o.screenshot);
   rt.RemovePhaseHook(drawHook);

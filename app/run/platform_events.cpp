@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/platform/durable_writer.h"
 #include "engine/platform/input.h"
 #include "engine/render/display.h"
 #include "engine/scene/runtime.h"
@@ -24,6 +25,8 @@ void SetPaused(bool want, bool& paused) {
   paused = want;
   if (want) engine::Input::Reset();  // keys held while away are released
   engine::Runtime::Get().SendApplicationPause(want);
+  // A paused app may be killed: nothing asked may still be on its way.
+  if (want) engine::files::DurableWriter::Shared().Drain();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -14,9 +15,23 @@
 namespace engine::files {
 namespace {
 
-FailureSeam::Predicate& Seam() {
-  static FailureSeam::Predicate seam;
-  return seam;
+// The living seam. The background writer asks it from its own thread: the predicate is
+// taken under the lock and asked outside it, so a predicate that waits blocks nobody else.
+struct SeamSlot {
+  std::mutex mutex;
+  std::shared_ptr<const FailureSeam::Predicate> predicate;
+};
+
+SeamSlot& Seam() {
+  // Never destroyed: the writer thread may still ask it while the process's statics go.
+  static SeamSlot* slot = new SeamSlot;
+  return *slot;
+}
+
+std::shared_ptr<const FailureSeam::Predicate> SwapSeam(
+    std::shared_ptr<const FailureSeam::Predicate> next) {
+  std::lock_guard lock(Seam().mutex);
+  return std::exchange(Seam().predicate, std::move(next));
 }
 
 void SetError(std::string* error, const std::string& what, const fs::path& path, int err) {
@@ -35,12 +50,18 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-FailureSeam::FailureSeam(Predicate fails) : _previous(std::exchange(Seam(), std::move(fails))) {}
+FailureSeam::FailureSeam(Predicate fails)
+    : _previous(SwapSeam(std::make_shared<const Predicate>(std::move(fails)))) {}
 
-FailureSeam::~FailureSeam() { Seam() = std::move(_previous); }
+FailureSeam::~FailureSeam() { SwapSeam(std::move(_previous)); }
 
 bool detail::Injected(Operation operation, const fs::path& path, std::string* error) {
-  if (!Seam() || !Seam()(operation, path)) return false;
+  std::shared_ptr<const FailureSeam::Predicate> seam;
+  {
+    std::lock_guard lock(Seam().mutex);
+    seam = Seam().predicate;
+  }
+  if (!seam || !*seam || !(*seam)(operation, path)) return false;
   if (error) *error = "Cannot use " + path.string() + ": injected failure";
   return true;
 }

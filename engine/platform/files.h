@@ -2,6 +2,7 @@
 // Whole-file access and the application's persistent data folder.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ std::optional<fs::path> KeepCopyAside(const fs::path& file, std::string_view byt
 
 // A seam for tests: while a FailureSeam lives, every operation above first asks it, and one it
 // answers true for fails as a broken disk would, with "injected failure" as the reason. Folder
-// rights cannot stand in for it: they do not stop a suite that runs as root.
+// rights cannot stand in for it: they do not stop a suite that runs as root. The background
+// writer (durable_writer.h) asks it from its own thread: what a predicate touches must bear
+// that while the writer runs, and a test lets the writes drain before its seam goes.
 enum class Operation { Read, Write, Delete, Move, Replace, KeepAside };
 
 class FailureSeam {
@@ -67,7 +70,7 @@ class FailureSeam {
   FailureSeam& operator=(const FailureSeam&) = delete;
 
  private:
-  Predicate _previous;
+  std::shared_ptr<const Predicate> _previous;
 };
 
 }  // namespace engine::files

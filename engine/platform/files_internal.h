@@ -1,5 +1,6 @@
 #pragma once
 // What the files layer's sources share; not for use outside engine/platform.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,12 @@ bool WriteDurablyAndClose(int fd, const fs::path& path, std::string_view bytes,
 // Makes a rename in `folder` durable; without it a crash may bring back the old entry. A
 // failure is logged as a warning: the data itself is on disk by then.
 void SyncFolder(const fs::path& folder);
+// The same, handing the warning back instead of logging it (for a thread that must not log).
+std::optional<std::string> SyncFolderQuietly(const fs::path& folder);
+
+// ReplaceAtomically, with the warning it would log handed back in `warning` instead.
+bool ReplaceAtomicallyQuietly(const fs::path& target, std::string_view bytes,
+                              std::string* error, const fs::path& temp, Durability durability,
+                              std::optional<std::string>& warning);
 
 }  // namespace engine::files::detail

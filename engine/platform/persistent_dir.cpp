@@ -3,6 +3,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/platform/durable_writer.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 
@@ -45,6 +46,8 @@ fs::path PersistentDir() {
 }
 
 void SetPersistentDir(const fs::path& dir) {
+  // The writes asked for the old folder land there before anyone looks at the new one.
+  DurableWriter::Shared().Drain();
   std::lock_guard lock(DirMutex());
   Dir() = dir;
 }

@@ -1,9 +1,11 @@
 #include "engine/platform/preferences.h"
 
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/durable_writer.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 
@@ -25,6 +27,10 @@ struct Store {
   // empty store), and its version then; no version: the next Flush writes.
   std::string onDisk;
   std::optional<files::FileVersion> onDiskVersion;
+  // The text of the latest write handed to the writer and not yet reported, and its number
+  // (a report of an older or forgotten write changes nothing).
+  std::optional<std::string> asked;
+  unsigned long long ticket = 0;
 };
 
 std::string TextOf(const Json& values) {
@@ -168,16 +174,30 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Flush() {
-  std::lock_guard lock(TheStore().mutex);
+  Store& store = TheStore();
+  files::DurableWriter& writer = files::DurableWriter::Shared();
+  // Earlier writes report first (their reports take the lock). A file to keep aside is moved
+  // only once nothing asked can land on it.
+  bool unkept = false;
+  {
+    std::lock_guard lock(store.mutex);
+    unkept = store.unkept;
+  }
+  if (unkept)
+    writer.Drain();
+  else
+    writer.Deliver();
+
+  std::unique_lock lock(store.mutex);
   // Reading first: flushing before any access must not wipe the file with an empty store.
   const Json& values = Values();
   std::string text = TextOf(values);
   files::fs::path path = FilePath();
   std::string error;
-  Store& store = TheStore();
   // Nothing changed since the file was read or written, and nobody touched it since.
   if (store.onDiskVersion && store.onDisk == text && files::VersionOf(path) == store.onDiskVersion)
     return true;
+  if (store.asked && *store.asked == text) return true;  // these very values are on their way
   if (store.unkept) {
     if (files::Exists(path)) {
       auto kept = files::KeepAside(path, &error);
@@ -192,21 +212,36 @@ bool Preferences::Flush() {
     store.unkept = false;
   }
   store.onDiskVersion.reset();
-  if (!files::ReplaceAtomically(path, text, &error)) {
-    Log::Warning("[Preferences] Could not write " + path.string() + ": " + error);
-    return false;
-  }
-  store.onDiskVersion = files::VersionOf(path);
-  if (store.onDiskVersion && store.onDiskVersion->present)
-    store.onDisk = std::move(text);
-  else
-    store.onDiskVersion.reset();
-  return true;
+  store.asked = text;
+  const unsigned long long ticket = ++store.ticket;
+  lock.unlock();  // without a writer thread the report comes before Replace returns
+  auto failed = std::make_shared<bool>(false);
+  writer.Replace(path, std::move(text), {}, files::Durability::Flushed,
+                 [ticket, path, failed](files::DurableWriter::Report& report) {
+                   if (!report.written) {
+                     *failed = true;
+                     Log::Warning("[Preferences] Could not write " + path.string() + ": " +
+                                  report.error);
+                   }
+                   Store& store = TheStore();
+                   std::lock_guard lock(store.mutex);
+                   if (ticket != store.ticket) return;
+                   store.asked.reset();
+                   if (report.written && report.version && report.version->present) {
+                     store.onDiskVersion = report.version;
+                     store.onDisk = std::move(report.bytes);
+                   }
+                 });
+  return !*failed;
 }
 
 void Preferences::Reload() {
+  // What was asked reaches the file before anyone reads it again (or it changes folder).
+  files::DurableWriter::Shared().Drain();
   std::lock_guard lock(TheStore().mutex);
   Store& store = TheStore();
+  ++store.ticket;
+  store.asked.reset();
   store.loaded = false;
   store.unkept = false;
   store.values = Json::object();

@@ -1,7 +1,9 @@
 #pragma once
 // Small key-value settings (int, float, string) in "prefs.json" in the persistent folder.
 // Read on first use; written by Flush (and at quit by the application) when what the file
-// holds differs from the values, or it was touched from outside since.
+// holds differs from the values, or it was touched from outside since. The write goes through
+// the shared files::DurableWriter: with its thread running, a write that fails on the disk
+// is warned about when its report is delivered (the next Flush, Reload or drain).
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,11 @@ class Preferences {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  static bool Flush();  // false (and a logged warning) when the file cannot be written
-  // Forgets the values in memory; the next access reads the file again (tests, data-dir change).
+  // False (and a logged warning) when the file cannot be written; with the writer thread
+  // running, true means written or handed to the writer.
+  static bool Flush();
+  // Forgets the values in memory; the next access reads the file again (tests, data-dir
+  // change). Waits first for the writes asked, so that the file read is the latest.
   static void Reload();
 };
 

@@ -19,6 +19,8 @@ namespace {
 namespace files = engine::files;
 using engine::Log;
 
+files::DurableWriter& Writer() { return files::DurableWriter::Shared(); }
+
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
   return std::filesystem::path(path.string() + std::string(suffix));
 }
@@ -74,7 +76,12 @@ void SaveService::OnQuit() {
   if (IsTheService()) SaveUnlessWritten();
 }
 
+void SaveService::OnFrame() { Writer().Deliver(); }
+
 void SaveService::SaveUnlessWritten() {
+  // What the file holds is known once every save asked has reached it; and a paused app may
+  // be killed, a quitting one ends: neither may leave a save on its way.
+  Writer().Drain();
   // The file holds these very bytes already, from this run, and nobody touched it since:
   // writing them again would only wait for the disk once more.
   if (_writtenVersion && !_unkept) {
@@ -89,6 +96,7 @@ void SaveService::SaveUnlessWritten() {
 }
 
 void SaveService::SaveNow() {
+  Writer().Deliver();  // earlier saves report first
   std::string error;
   if (_unkept && !KeepUnkeptAside(error)) {
     Log::Error("[SaveService] Save failed: " + _unkept->file.filename().string() +
@@ -107,29 +115,39 @@ void SaveService::SaveNow() {
     _nothingOnDisk = false;
     _writtenVersion.reset();
     // The new text goes to "save.json.tmp", reaches the disk, and is renamed over the old
-    // file in one step: a crash at any moment leaves one complete save behind.
-    if (files::ReplaceAtomically(path, _text, &error, WithSuffix(path, ".tmp"),
-                                 firstFresh ? files::Durability::Unflushed
-                                            : files::Durability::Flushed)) {
-      RememberWritten(path);
-      return;
-    }
+    // file in one step: a crash at any moment leaves one complete save behind. The writer
+    // does it in the order asked, on its thread when it runs one.
+    const unsigned long long ticket = ++_asked;
+    engine::Handle<SaveService> self(this);
+    Writer().Replace(path, _text, WithSuffix(path, ".tmp"),
+                     firstFresh ? files::Durability::Unflushed : files::Durability::Flushed,
+                     [self, ticket](files::DurableWriter::Report& report) {
+                       if (SaveService* service = self.Get())
+                         service->Written(ticket, report);
+                       else if (!report.written)
+                         Log::Error("[SaveService] Save failed: " + report.error);
+                     });
+    return;
   } catch (const std::exception& e) {
     error = e.what();
   }
   Log::Error("[SaveService] Save failed: " + error);
 }
 
-void SaveService::RememberWritten(const std::filesystem::path& path) {
-  _writtenVersion = files::VersionOf(path);
-  if (!_writtenVersion || !_writtenVersion->present) {
-    _writtenVersion.reset();
+void SaveService::Written(unsigned long long ticket, files::DurableWriter::Report& report) {
+  if (!report.written) {
+    Log::Error("[SaveService] Save failed: " + report.error);
     return;
   }
-  _written.assign(_text);
+  // A later save is on its way: the file will not hold this one for long.
+  if (ticket != _asked) return;
+  if (!report.version || !report.version->present) return;
+  _writtenVersion = report.version;
+  _written = std::move(report.bytes);
 }
 
 void SaveService::Load() {
+  Writer().Drain();  // the file read back is the latest save asked
   _state = std::make_shared<GameState>();
   _unkept.reset();
   _writtenVersion.reset();  // a load is followed by a save that writes
@@ -194,6 +212,7 @@ void SaveService::KeepCopyAside(const std::filesystem::path& file, const std::st
 }
 
 bool SaveService::KeepUnkeptAside(std::string& error) {
+  Writer().Drain();  // nothing asked may land on the file while it is moved or copied
   std::optional<std::filesystem::path> kept;
   if (_unkept->copy) {
     // Every kept save is one of "save.json.corrupt", ".corrupt.1", ...: one series to look in.
@@ -295,6 +314,7 @@ void SaveService::ResetLevel(std::string_view sceneName) {
 }
 
 void SaveService::WipeAll() {
+  Writer().Drain();  // a save still on its way would bring the progress back after the delete
   _state = std::make_shared<GameState>();
   std::string error;
   // A save that could not be read nor kept aside is no progress to wipe: it stays until a

@@ -3,12 +3,19 @@
 // it starts, writes it straight back, and writes the whole file after every change and when
 // the application is paused or quits (unless it holds that very state from this run
 // already). Lives for the whole run; reached through Instance().
+//
+// The writes go through the shared files::DurableWriter: with its thread running (the
+// application's run) a save returns once its text is made and the disk work happens behind
+// the frames. A failed write is logged from the main thread at the next frame or save. A
+// pause, a quit, a load, a wipe and keeping a file aside first wait until every save asked
+// is on disk, so they see (and a killed paused app leaves) the latest one.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/durable_writer.h"
 #include "engine/platform/files.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -52,6 +59,7 @@ class SaveService : public engine::Component {
   void OnCreate() override;
   void OnApplicationPause(bool paused) override;
   void OnQuit() override;
+  void OnFrame() override;  // the reports of the writes finished since the last frame
 
  private:
   // A file holding what the state lacks, not yet kept aside: moved aside as it is, or a copy
@@ -70,16 +78,19 @@ class SaveService : public engine::Component {
   bool KeepUnkeptAside(std::string& error);  // true once nothing unkept is left
   bool IsTheService() const { return _instance.Get() == this; }
 
-  void RememberWritten(const std::filesystem::path& path);
+  // The writer's report of the save numbered `ticket`: a failure is logged; the latest save
+  // asked, once on disk, is what the file holds.
+  void Written(unsigned long long ticket, engine::files::DurableWriter::Report& report);
 
   static inline engine::Handle<SaveService> _instance;
   std::shared_ptr<GameState> _state = std::make_shared<GameState>();
   std::optional<Unkept> _unkept;
   std::string _text;  // the last save's text; its room is reused
   // What "save.json" holds from this run's last save, and the file's version right after;
-  // no version: the next save writes whatever it holds.
+  // no version: the next save writes whatever it holds (also while a save is on its way).
   std::string _written;
   std::optional<engine::files::FileVersion> _writtenVersion;
+  unsigned long long _asked = 0;  // the number of the latest save handed to the writer
   // Load found neither "save.json" nor "save.json.tmp": a first start (see SaveNow).
   bool _nothingOnDisk = false;
 };

@@ -7,17 +7,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/durable_writer.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/runtime.h"
 #include "engine/serial/json_record.h"
@@ -342,9 +346,14 @@ constexpr const char* kSaved = "<the save written by this run>";
 constexpr const char* kPartial = R"({"levels": [{"sceneName": "L1", "crystalId": "three"}]})";
 constexpr const char* kTorn = R"({"levels": [{"sceneNa)";
 
-class SaveDiskTest : public CoreTest, public ::testing::WithParamInterface<DiskCase> {};
+class SaveDiskTest : public CoreTest, public ::testing::WithParamInterface<DiskCase> {
+ protected:
+  void ExpectNothingLost();
+};
 
-TEST_P(SaveDiskTest, NothingThatWasNotReadIsLost) {
+TEST_P(SaveDiskTest, NothingThatWasNotReadIsLost) { ExpectNothingLost(); }
+
+void SaveDiskTest::ExpectNothingLost() {
   const DiskCase& c = GetParam();
   for (const auto& [file, text] : c.before)
     ASSERT_TRUE(engine::files::WriteAll(dataDir / file, text));
@@ -356,6 +365,7 @@ TEST_P(SaveDiskTest, NothingThatWasNotReadIsLost) {
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->MarkLampRewarded("L1", 1));
     EXPECT_TRUE(save->IsLampRewarded("L1", 1));  // in memory whatever the disk took
+    engine::files::DurableWriter::Shared().Drain();  // the seam sees the writes through
   }
   std::map<std::string, std::string> after;
   for (const auto& entry : fs::directory_iterator(dataDir)) {
@@ -378,9 +388,8 @@ TEST_P(SaveDiskTest, NothingThatWasNotReadIsLost) {
 
 using Op = engine::files::Operation;
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SaveDiskTest,
-    ::testing::Values(
+const std::vector<DiskCase>& DiskCases() {
+  static const std::vector<DiskCase> cases = {
         DiskCase{"Missing", {}, {}, {{"save.json", kSaved}}, ""},
         DiskCase{"Empty", {{"save.json", ""}}, {}, {{"save.json", kSaved}}, ""},
         DiskCase{"TornTempAlone", {{"save.json.tmp", kTorn}}, {}, {{"save.json", kSaved}}, ""},
@@ -440,8 +449,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"save.json.tmp", kPartial}},
                  {Op::KeepAside},
                  {{"save.json.tmp", kPartial}},
-                 "save.json.tmp is not written over"}),
-    [](const auto& info) { return info.param.name; });
+                 "save.json.tmp is not written over"}};
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveDiskTest, ::testing::ValuesIn(DiskCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // The bar: two unreadable saves in a row are both still on disk afterwards.
 TEST_F(SaveFileTest, TwoUnreadableSavesInARowAreBothKept) {
@@ -878,5 +891,229 @@ TEST_F(SaveServiceLifeTest, TheStartUpHookMakesTheServiceBeforeTheFirstScene) {
   ASSERT_NE(SaveService::Instance(), nullptr);
   EXPECT_TRUE(fs::exists(SaveFile()));
 }
+
+// ---------------------------------------------------------------- writes behind the frames
+
+// The service as the application runs it: the shared writer's thread does the disk work.
+class SaveInBackgroundTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Writer().Start();
+  }
+  void TearDown() override {
+    Writer().Stop();
+    CoreTest::TearDown();
+  }
+  static engine::files::DurableWriter& Writer() { return engine::files::DurableWriter::Shared(); }
+
+  // The data folder as a first start leaves it, with the service's own first save on disk.
+  SaveService* FreshStart() {
+    engine::Runtime::Reset();
+    for (const auto& entry : fs::directory_iterator(dataDir)) fs::remove_all(entry.path());
+    engine::Preferences::Reload();
+    SaveService* save = StartSaveService();
+    Writer().Drain();
+    log->Clear();
+    return save;
+  }
+};
+
+// Holds the writer inside a write of "save.json" until opened, and notes in order what was
+// done to that file: "replace" once a write went through, "delete".
+class HeldSaveWrites {
+ public:
+  HeldSaveWrites()
+      : _seam([this](Op op, const fs::path& path) {
+          if (path.filename() != "save.json") return false;
+          if (op == Op::Replace) {
+            std::unique_lock lock(_mutex);
+            _changed.wait(lock, [this] { return _open; });
+            _journal.push_back("replace");
+          } else if (op == Op::Delete) {
+            std::lock_guard lock(_mutex);
+            _journal.push_back("delete");
+          }
+          return false;
+        }) {}
+  ~HeldSaveWrites() {
+    if (_opener.joinable()) _opener.join();
+  }
+  // Opens a little later from another thread, while the test's thread waits for the writer.
+  void OpenSoon() {
+    _opener = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      {
+        std::lock_guard lock(_mutex);
+        _open = true;
+      }
+      _changed.notify_all();
+    });
+  }
+  std::vector<std::string> Journal() {
+    std::lock_guard lock(_mutex);
+    return _journal;
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  bool _open = false;
+  std::vector<std::string> _journal;
+  std::thread _opener;
+  engine::files::FailureSeam _seam;
+};
+
+// Whatever reads the save back, moves it or may be the last thing the app does first waits
+// until the save asked just before is on disk.
+TEST_F(SaveInBackgroundTest, EveryReadOfTheFileAndEveryEndWaitsForTheSavesAsked) {
+  const auto holdsTheLamp = [](const fs::path& file) {
+    return ParseFile(file)["levels"][0]["rewardedLampIds"] == engine::Json::parse("[1]");
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SaveService&, HeldSaveWrites&)> act;
+  };
+  const fs::path otherDir = dataDir / "elsewhere";
+  const Case cases[] = {
+      {"a load", [](SaveService& s, HeldSaveWrites&) {
+         s.Load();
+         EXPECT_TRUE(s.IsLampRewarded("L1", 1)) << "the save asked is the one read back";
+       }},
+      {"a pause", [&](SaveService&, HeldSaveWrites&) {
+         runtime().SendApplicationPause(true);
+         EXPECT_TRUE(holdsTheLamp(SaveFile()));
+       }},
+      {"a quit", [&](SaveService&, HeldSaveWrites&) {
+         runtime().SendQuit();
+         EXPECT_TRUE(holdsTheLamp(SaveFile()));
+       }},
+      {"a wipe", [&](SaveService& s, HeldSaveWrites& held) {
+         s.WipeAll();
+         Writer().Drain();
+         EXPECT_EQ(held.Journal(), (std::vector<std::string>{"replace", "delete", "replace"}));
+         EXPECT_EQ(ParseFile(SaveFile())["levels"], engine::Json::array());
+       }},
+      {"settings read again", [](SaveService&, HeldSaveWrites&) {
+         engine::Preferences::SetInt("game_difficulty", 3);
+         EXPECT_TRUE(engine::Preferences::Flush());  // queued behind the save
+         engine::Preferences::Reload();
+         EXPECT_EQ(engine::Preferences::GetInt("game_difficulty", -1), 3);
+       }},
+      {"another data folder", [&](SaveService&, HeldSaveWrites&) {
+         engine::files::SetPersistentDir(otherDir);
+         EXPECT_TRUE(holdsTheLamp(dataDir / "save.json"));
+         engine::files::SetPersistentDir(dataDir);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveService* save = FreshStart();
+    HeldSaveWrites held;
+    ASSERT_TRUE(save->MarkLampRewarded("L1", 1));
+    EXPECT_FALSE(holdsTheLamp(SaveFile())) << "the write is held";
+    held.OpenSoon();
+    c.act(*save, held);
+    Writer().Drain();
+    EXPECT_EQ(log->Count(LogLevel::Error), 0);
+  }
+}
+
+// A pause skips its write only when the file holds the last save, and knows that only from
+// the writer's report.
+TEST_F(SaveInBackgroundTest, APauseSkipsOnlyAWriteThatReachedTheDisk) {
+  struct Case {
+    const char* name;
+    bool failFirst;   // the save's own write fails on the disk
+    bool frameFirst;  // a frame passes (the report is delivered) before the pause
+    int writes;       // writes of save.json the save and the pause ask for
+  };
+  const Case cases[] = {
+      {"on disk, reported at a frame", false, true, 1},
+      {"still on its way", false, false, 1},
+      {"failed, reported at a frame", true, true, 2},
+      {"failed, not yet reported", true, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveService* save = FreshStart();
+    std::atomic<int> writes = 0;
+    std::atomic<bool> failing = c.failFirst;
+    {
+      engine::files::FailureSeam seam([&](Op op, const fs::path& path) {
+        if (op != Op::Replace || path.filename() != "save.json") return false;
+        ++writes;
+        return failing.exchange(false);
+      });
+      save->MarkLampRewarded("L1", 1);
+      if (c.frameFirst) {
+        // The report comes at the first frame after the write is done.
+        for (int i = 0; i < 500 && !Writer().Idle(); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          Step(1);
+        }
+        EXPECT_TRUE(Writer().Idle());
+      }
+      runtime().SendApplicationPause(true);
+      Writer().Drain();
+    }
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(log->Count(LogLevel::Error, "[SaveService] Save failed: "), c.failFirst ? 1 : 0);
+    EXPECT_EQ(ParseFile(SaveFile())["levels"][0]["rewardedLampIds"], engine::Json::parse("[1]"));
+  }
+}
+
+// The error of a write done on the writer's thread reaches the log word for word, from the
+// main thread, once: at the next frame, or at the next save when that comes first.
+TEST_F(SaveInBackgroundTest, AFailedWriteIsLoggedFromTheMainThread) {
+  for (bool byFrame : {true, false}) {
+    SCOPED_TRACE(byFrame ? "at a frame" : "at the next save");
+    SaveService* save = FreshStart();
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> offMain = 0;
+    const int sink = engine::Log::AddSink([&](const engine::LogRecord&) {
+      if (std::this_thread::get_id() != main) ++offMain;
+    });
+    {
+      std::atomic<bool> failing = true;
+      engine::files::FailureSeam seam([&](Op op, const fs::path& path) {
+        return op == Op::Replace && path.filename() == "save.json" && failing.exchange(false);
+      });
+      save->MarkLampRewarded("L1", 1);
+      for (int i = 0; i < 500 && log->Count(LogLevel::Error) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (byFrame)
+          Step(1);
+        else
+          save->MarkLampRewarded("L1", 2 + i);
+      }
+      Writer().Drain();
+    }
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(offMain, 0);
+    EXPECT_EQ(log->Messages(), (std::vector<std::string>{
+                                   "[SaveService] Save failed: Cannot use " + SaveFile().string() +
+                                   ": injected failure"}));
+    EXPECT_TRUE(save->IsLampRewarded("L1", 1)) << "kept in memory";
+  }
+}
+
+// The decided save faults hold with the writes behind the frames: every case of the table.
+class SaveDiskInBackgroundTest : public SaveDiskTest {
+ protected:
+  void SetUp() override {
+    SaveDiskTest::SetUp();
+    engine::files::DurableWriter::Shared().Start();
+  }
+  void TearDown() override {
+    engine::files::DurableWriter::Shared().Stop();
+    SaveDiskTest::TearDown();
+  }
+};
+
+TEST_P(SaveDiskInBackgroundTest, NothingThatWasNotReadIsLost) { ExpectNothingLost(); }
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveDiskInBackgroundTest, ::testing::ValuesIn(DiskCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
