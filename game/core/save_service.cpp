@@ -93,6 +93,7 @@ void SaveService::SaveUnlessWritten() {
     if (_written == _text && files::VersionOf(SavePath()) == _writtenVersion) return;
   }
   SaveNow();
+  Writer().Drain();  // this last save too is on disk before the pause or the quit goes on
 }
 
 void SaveService::SaveNow() {

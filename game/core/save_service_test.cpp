@@ -988,6 +988,16 @@ TEST_F(SaveInBackgroundTest, EveryReadOfTheFileAndEveryEndWaitsForTheSavesAsked)
          runtime().SendQuit();
          EXPECT_TRUE(holdsTheLamp(SaveFile()));
        }},
+      {"a pause that saves a change made without a save", [&](SaveService& s, HeldSaveWrites&) {
+         s.State()->GetOrCreateLevel("L2");
+         runtime().SendApplicationPause(true);
+         EXPECT_EQ(ParseFile(SaveFile())["levels"][1]["sceneName"], "L2");
+       }},
+      {"a quit that saves a change made without a save", [&](SaveService& s, HeldSaveWrites&) {
+         s.State()->GetOrCreateLevel("L2");
+         runtime().SendQuit();
+         EXPECT_EQ(ParseFile(SaveFile())["levels"][1]["sceneName"], "L2");
+       }},
       {"a wipe", [&](SaveService& s, HeldSaveWrites& held) {
          s.WipeAll();
          Writer().Drain();
