@@ -60,15 +60,6 @@ void DurableWriter::Replace(const fs::path& target, std::string bytes, const fs:
   {
     std::lock_guard lock(_mutex);
     if (_thread.joinable() && !_stopping) {
-      if (!_queue.empty() && _queue.back().target == target) {
-        // The newer content replaces the waiting one whole; nothing else was asked between.
-        Job& waiting = _queue.back();
-        waiting.bytes = std::move(job.bytes);
-        waiting.temp = std::move(job.temp);
-        if (durability == Durability::Flushed) waiting.durability = Durability::Flushed;
-        waiting.done = std::move(job.done);
-        return;
-      }
       _queue.push_back(std::move(job));
       _wake.notify_one();
       return;

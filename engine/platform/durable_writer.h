@@ -15,11 +15,10 @@
 // or stops the run first calls Drain: it waits until everything asked is on disk or has
 // failed, then delivers.
 //
-// A later write of the same target supersedes the one asked just before it when that one is
-// the last in the queue and has not started: it holds the whole newer content, and nothing
-// asked between the two is passed over. The superseded write is never made and never
-// reported; the one that took its place reports for both (with the stronger durability of the
-// two). A write that has started always runs to its end.
+// Every write asked is made, none is merged into a later one of the same target: the
+// versions a run leaves on disk, one after another, do not hang on how fast the disk was
+// (two runs of the same road write the same saves), and a kill leaves one of them. Bursts
+// are a few writes of a few kilobytes, done off the frames, so merging would buy little.
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -88,7 +88,7 @@ class DurableWriterTest : public ::testing::Test {
   std::thread::id _testThread = std::this_thread::get_id();
 };
 
-TEST_F(DurableWriterTest, WritesKeepTheirOrderAndOnlyTheLastWaitingOneOfATargetIsSuperseded) {
+TEST_F(DurableWriterTest, EveryWriteIsMadeAndReportedInTheOrderAsked) {
   Gate gate;
   Journal journal(gate);
   DurableWriter writer;
@@ -96,9 +96,9 @@ TEST_F(DurableWriterTest, WritesKeepTheirOrderAndOnlyTheLastWaitingOneOfATargetI
   writer.Replace(dir / "gate", "g", {}, Durability::Flushed, Note("gate"));
   writer.Replace(dir / "a", "a1", {}, Durability::Flushed, Note("a"));
   writer.Replace(dir / "b", "b1", {}, Durability::Flushed, Note("b"));
-  writer.Replace(dir / "a", "a2", {}, Durability::Flushed, Note("a"));  // b1 stands between
-  writer.Replace(dir / "b", "b2", {}, Durability::Flushed, Note("b"));
-  writer.Replace(dir / "b", "b3", {}, Durability::Flushed, Note("b"));  // takes b2's place
+  writer.Replace(dir / "a", "a2", {}, Durability::Flushed, Note("a"));
+  writer.Replace(dir / "b", "b2", {}, Durability::Unflushed, Note("b"));
+  writer.Replace(dir / "b", "b3", {}, Durability::Flushed, Note("b"));  // none merged
   writer.Deliver();
   EXPECT_TRUE(reports.empty()) << "nothing is done while the writer waits";
   EXPECT_FALSE(Exists(dir / "a"));
@@ -106,8 +106,8 @@ TEST_F(DurableWriterTest, WritesKeepTheirOrderAndOnlyTheLastWaitingOneOfATargetI
 
   gate.Open();
   writer.Drain();
-  EXPECT_THAT(journal.Replaced(), ElementsAre("gate", "a", "b", "a", "b"));
-  EXPECT_THAT(reports, ElementsAre("gate=g", "a=a1", "b=b1", "a=a2", "b=b3"));
+  EXPECT_THAT(journal.Replaced(), ElementsAre("gate", "a", "b", "a", "b", "b"));
+  EXPECT_THAT(reports, ElementsAre("gate=g", "a=a1", "b=b1", "a=a2", "b=b2", "b=b3"));
   EXPECT_EQ(ReadAll(dir / "a"), "a2");
   EXPECT_EQ(ReadAll(dir / "b"), "b3");
   EXPECT_FALSE(Exists(dir / "b.tmp"));
