@@ -149,9 +149,15 @@ struct Kill {
   int afterReplacement = 0;           // > 0: this long after the n-th save put in place
 };
 
+// How one killed road went: whether the kill fell while the game ran, and how long the road
+// lasted (its whole length when the game ended before the kill).
+struct KillOutcome {
+  bool landed = false;
+  std::chrono::microseconds duration{};
+};
+
 // One road killed as the case says, then the checks on its folder and a restart on it.
-// True when the kill fell while the game ran.
-bool KillAndRestart(const Reference& ref, const Kill& kill) {
+KillOutcome KillAndRestart(const Reference& ref, const Kill& kill) {
   const std::string what = kill.afterReplacement > 0
                                ? std::to_string(kill.after.count()) + " us after save " +
                                      std::to_string(kill.afterReplacement)
@@ -161,6 +167,7 @@ bool KillAndRestart(const Reference& ref, const Kill& kill) {
   Seed(game);
   std::atomic<int> lastSeen{0}, replacements{0};
   std::atomic<pid_t> pid{-1};
+  const auto start = Clock::now();
   auto seen = [&] {
     const int n = ++replacements;
     if (kill.afterReplacement == n) {
@@ -180,6 +187,9 @@ bool KillAndRestart(const Reference& ref, const Kill& kill) {
       process.Signal(SIGKILL);
     }
   });
+  const KillOutcome outcome{
+      killed.signal == SIGKILL,
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)};
 
   // One whole save the road wrote: save.json, or a lone .tmp when the kill fell between the
   // two.
@@ -187,7 +197,7 @@ bool KillAndRestart(const Reference& ref, const Kill& kill) {
   if (!onDisk) onDisk = game.ReadData("save.json.tmp");
   if (!onDisk) {
     ADD_FAILURE() << "no save left\n" << killed.output;
-    return false;
+    return outcome;
   }
   const int index = ref.IndexOf(*onDisk);
   EXPECT_GE(index, 0) << "a save the road never wrote:\n" << *onDisk;
@@ -206,7 +216,7 @@ bool KillAndRestart(const Reference& ref, const Kill& kill) {
   auto parsed = engine::ParseJson(game.ReadData("prefs.json").value_or(""));
   EXPECT_TRUE(parsed && parsed->contains("game_difficulty") && (*parsed)["game_difficulty"] == 0)
       << game.ReadData("prefs.json").value_or("<none>");
-  return killed.signal == SIGKILL;
+  return outcome;
 }
 
 // Whether every text of `part` is in `whole`, in the same order.
@@ -248,18 +258,31 @@ TEST(KillNine, ProgressSurvivesAKillAnywhereOnTheRoad) {
   for (int i = 0; i < 6; ++i)
     kills.push_back({std::chrono::microseconds(soon(random)), which(random)});
 
-  // A few at once: the runs are mostly waiting for the disk.
+  // A few at once: the runs are mostly waiting for the disk. The reference roads ran held
+  // still at every save, so a killed road may well be shorter: a timed kill that came after
+  // its end is drawn again within the length that road really had.
   std::atomic<std::size_t> next{0};
   std::atomic<int> landed{0};
   std::vector<std::thread> workers;
   for (int w = 0; w < 6; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t i = next++; i < kills.size(); i = next++)
-        if (KillAndRestart(ref, kills[i])) ++landed;
+    workers.emplace_back([&, w] {
+      std::mt19937 retry(seed + 1 + static_cast<unsigned>(w));
+      for (std::size_t i = next++; i < kills.size(); i = next++) {
+        Kill kill = kills[i];
+        for (int attempt = 0;; ++attempt) {
+          const KillOutcome outcome = KillAndRestart(ref, kill);
+          if (outcome.landed) {
+            ++landed;
+            break;
+          }
+          if (kill.afterReplacement > 0 || attempt == 2) break;
+          kill.after = std::chrono::microseconds(std::uniform_int_distribution<long long>(
+              0, outcome.duration.count() * 9 / 10)(retry));
+        }
+      }
     });
   for (auto& t : workers) t.join();
-  // The moments span the road's own length, so most kills fall while it runs; one after the
-  // end proves nothing.
+  // Most kills fall while the road runs; one after the end proves nothing.
   EXPECT_GE(landed, static_cast<int>(kills.size()) / 2)
       << "of " << kills.size() << " kills; " << ref.versions.size() << " versions";
 }
