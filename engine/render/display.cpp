@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 Display* gCurrent = nullptr;
 unsigned long long gNextSerial = 0;
+bool gFramesDrawn = false;
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -25,6 +26,8 @@ void SetError(std::string* error, const std::string& text) {
 }  // namespace
 
 namespace render_detail {
+bool FramesDrawn() { return gFramesDrawn; }
+
 std::vector<Display*>& OpenDisplays() {
   static std::vector<Display*> displays;
   return displays;
@@ -69,15 +72,28 @@ const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const S
   if (width <= 0 || height <= 0 || pixels > kScaledBudgetPixels / 2) return nullptr;
   if (d.scaledAskedOnce.try_emplace(key, d.frame).second) return nullptr;
   d.scaledAskedOnce.erase(key);
-  SDL_Surface* rgba = picture.Surface();
-  if (!rgba) return nullptr;
+  // The pixels from the picture's texture, which holds them on a software display.
+  SDL_Texture* texture = picture.TextureFor(display);
+  Uint32 format = 0;
+  int access = 0;
+  void* locked = nullptr;
+  int pitch = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+      format != SDL_PIXELFORMAT_RGBA32 || access != SDL_TEXTUREACCESS_STREAMING ||
+      SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0)
+    return nullptr;
+  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(locked, picture.Width(), picture.Height(), 32,
+                                                         pitch, SDL_PIXELFORMAT_RGBA32);
   // The very scaling the renderer does for a scaled copy (bilinear, into a picture of the
   // destination's size), done once.
-  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, rgba->format->format);
-  if (!scaled) return nullptr;
+  SDL_Surface* scaled =
+      rgba ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
   SDL_Rect from = source;
-  if (SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) != 0) {
-    SDL_FreeSurface(scaled);
+  const bool made = scaled && SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) == 0;
+  if (rgba) SDL_FreeSurface(rgba);
+  SDL_UnlockTexture(texture);
+  if (!made) {
+    if (scaled) SDL_FreeSurface(scaled);
     return nullptr;
   }
   ScaledPicture entry;
@@ -232,6 +248,7 @@ void Display::BeginFrame() {
   Impl& d = *_impl;
   if (!d.renderer) return;
   ++d.frame;
+  gFramesDrawn = true;
   d.painter.ResetClip();
   SDL_Color c = render_detail::ToSdl(d.clearColor);
   SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, c.a);

@@ -110,6 +110,8 @@ struct Display::Impl {
 };
 
 namespace render_detail {
+// Whether any display has begun a frame: the game draws, so pictures are decoded as they load.
+bool FramesDrawn();
 std::vector<Display*>& OpenDisplays();
 // Drops the textures of a picture that is being destroyed from every open display.
 void ForgetPicture(unsigned long long pictureId);

@@ -47,23 +47,6 @@ void ReadSettings(Picture& picture, const std::filesystem::path& pngPath) {
   }
 }
 
-// The RGBA32 pixels of an encoded picture; nullptr and the reason in `error` when it cannot
-// be read.
-SDL_Surface* Decode(std::string_view bytes, std::string* error) {
-  const render_detail::ImageLibrary* images = render_detail::Images(error);
-  if (!images) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? images->Load_RW(rw, 1) : nullptr;
-  if (!loaded) {
-    if (error) *error = std::string("not a readable picture: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba && error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
-  return rgba;
-}
-
 // A PNG's size from its header (the signature, then the IHDR chunk); nothing for any other
 // file, or a header that gives no size.
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
@@ -88,37 +71,54 @@ std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* 
   std::shared_ptr<Picture> picture(new Picture());
   picture->_path = file.path;
   if (auto size = PngSize(file.bytes)) {
-    // Its size is all that the first frame's layout needs: the pixels wait for a look.
-    picture->_encoded = file.bytes;
+    // Its size is all that the first frame's layout needs: the pixels wait for a look, or
+    // are decoded on a worker while the scene starts when the game is drawing.
+    picture->_encoded = std::make_shared<const std::string>(file.bytes);
     picture->_width = size->first;
     picture->_height = size->second;
+    if (render_detail::FramesDrawn()) picture->_decoding = render_detail::StartDecoding(picture->_encoded);
   } else {
-    SDL_Surface* rgba = Decode(file.bytes, error);
-    if (!rgba) return nullptr;
-    picture->_surface = rgba;
-    picture->_width = rgba->w;
-    picture->_height = rgba->h;
+    render_detail::DecodedPixels pixels = render_detail::DecodePixels(file.bytes);
+    if (!pixels.surface) {
+      if (error) *error = pixels.error;
+      return nullptr;
+    }
+    picture->_width = pixels.surface->w;
+    picture->_height = pixels.surface->h;
+    picture->TakePixels(std::move(pixels));
   }
   picture->_id = ++gNextPictureId;
   ReadSettings(*picture, file.fullPath);
   return picture;
 }
 
+void Picture::TakePixels(render_detail::DecodedPixels pixels) const {
+  if (pixels.surface && (pixels.surface->w != _width || pixels.surface->h != _height)) {
+    pixels = {};
+    pixels.error = "its pixels do not match the size its header gives";
+  }
+  if (!pixels.surface) {
+    // Tried once: a picture that cannot be read stays empty.
+    _encoded.reset();
+    Log::Warning("[Picture] Cannot read the pixels of '" + _path + "': " + pixels.error);
+    return;
+  }
+  _opacityKnown = true;
+  _wholeOpaque = pixels.wholeOpaque;
+  _clearBits = std::move(pixels.clearBits);
+  _coverKnown = true;
+  _cover = std::move(pixels.cover);
+  _surface = pixels.Release();
+}
+
 SDL_Surface* Picture::Surface() const {
-  if (_surface || _encoded.empty()) return _surface;
-  std::string error;
-  SDL_Surface* rgba = Decode(_encoded, &error);
-  std::string().swap(_encoded);  // tried once: a picture that cannot be read stays empty
-  if (rgba && (rgba->w != _width || rgba->h != _height)) {
-    SDL_FreeSurface(rgba);
-    rgba = nullptr;
-    error = "its pixels do not match the size its header gives";
+  if (_surface) return _surface;
+  if (_decoding) {
+    auto job = std::move(_decoding);
+    TakePixels(render_detail::FinishDecoding(*job));
+  } else if (_encoded) {
+    TakePixels(render_detail::DecodePixels(*_encoded));
   }
-  if (!rgba) {
-    Log::Warning("[Picture] Cannot read the pixels of '" + _path + "': " + error);
-    return nullptr;
-  }
-  _surface = rgba;
   return _surface;
 }
 
@@ -148,6 +148,7 @@ std::shared_ptr<const Picture> Picture::White() {
 }
 
 Picture::~Picture() {
+  if (_decoding) render_detail::CancelDecoding(*_decoding);
   render_detail::ForgetPicture(_id);
   if (_surface) SDL_FreeSurface(_surface);
 }
@@ -166,23 +167,14 @@ Color Picture::PixelAt(int x, int y) const {
 }
 
 bool Picture::IsOpaque(int x, int y, int width, int height) const {
-  if (!Surface()) return false;
-  const std::size_t words = (static_cast<std::size_t>(_width) + 63) / 64;
   if (!_opacityKnown) {
-    _opacityKnown = true;
-    _wholeOpaque = true;
-    std::vector<std::uint64_t> bits(words * static_cast<std::size_t>(_height));
-    for (int row = 0; row < _height; ++row) {
-      const auto* p = static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch;
-      std::uint64_t* line = &bits[static_cast<std::size_t>(row) * words];
-      for (int col = 0; col < _width; ++col)
-        if (p[col * 4 + 3] != 255) {
-          line[col / 64] |= std::uint64_t{1} << (col % 64);
-          _wholeOpaque = false;
-        }
+    if (!Surface()) return false;
+    if (!_opacityKnown) {
+      _opacityKnown = true;
+      render_detail::FindOpacity(_surface, &_wholeOpaque, &_clearBits);
     }
-    if (!_wholeOpaque) _clearBits = std::move(bits);
   }
+  const std::size_t words = (static_cast<std::size_t>(_width) + 63) / 64;
   if (_wholeOpaque) return true;
   const int x0 = std::max(0, x), y0 = std::max(0, y);
   const int x1 = std::min(_width, x + std::max(0, width));
@@ -218,7 +210,19 @@ SDL_Texture* Picture::TextureFor(Display& display) const {
   auto& map = display.Internals().pictureTextures;
   if (auto it = map.find(_id); it != map.end()) return it->second;
   if (!Surface()) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, _surface);
+  SDL_Texture* tex = nullptr;
+  if (display.Internals().software) {
+    // The renderer draws from a surface of its own: a streaming texture lets that copy be read
+    // (scaled pictures are made from it), so the picture need not keep a second one.
+    tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, _width,
+                            _height);
+    if (tex && SDL_UpdateTexture(tex, nullptr, _surface->pixels, _surface->pitch) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  } else {
+    tex = SDL_CreateTextureFromSurface(renderer, _surface);
+  }
   if (!tex) {
     Log::Warning("[Picture] Cannot make a texture of '" + _path + "': " + SDL_GetError());
     return nullptr;
@@ -226,6 +230,12 @@ SDL_Texture* Picture::TextureFor(Display& display) const {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   map.emplace(_id, tex);
+  // Its opacity and coverage are known: the texture holds all that is read of the pixels from
+  // now on, and the file's bytes give them again should anything else look.
+  if (_encoded && _opacityKnown && _coverKnown) {
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
+  }
   return tex;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/math/math.h"
 #include "engine/render/coverage.h"
+#include "engine/render/picture_decoding.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -61,10 +62,14 @@ class Picture {
   // every call after costs a few words a row.
   bool IsOpaque(int x, int y, int width, int height) const;
   // The pixels, RGBA32; nullptr when the file's pixels cannot be read (logged once). A
-  // picture from a file is decoded here, on the first look at its pixels: a run that never
-  // draws it (headless) never pays for it.
+  // picture from a file is decoded on the first look at its pixels: a run that never draws it
+  // (headless) never pays for it. Once the game draws frames, a picture loaded is decoded on a
+  // worker thread at once, and the first look takes what the worker made (or waits for it).
+  // Valid until the next TextureFor: the texture then holds the pixels and the picture lets
+  // its own copy go (a later look decodes the file's bytes again).
   SDL_Surface* Surface() const;
-  // The picture's texture on a display, made on first use; nullptr when it cannot be made.
+  // The picture's texture on a display, made on first use; nullptr when it cannot be made. On
+  // a software display it can be locked to read the pixels back (RGBA32).
   SDL_Texture* TextureFor(Display& display) const;
   // Its opaque, mixed and (left out) clear parts, found on the first call; empty when its
   // pixels cannot be read.
@@ -74,17 +79,21 @@ class Picture {
 
  private:
   Picture() = default;
+  void TakePixels(render_detail::DecodedPixels pixels) const;
   std::string _path;
-  mutable SDL_Surface* _surface = nullptr;  // RGBA32, once decoded
-  mutable std::string _encoded;             // the file's bytes until they are decoded
+  mutable SDL_Surface* _surface = nullptr;  // RGBA32, once decoded, until a texture holds them
+  // The file's bytes, kept while the pixels can be read from them; none for generated pictures.
+  mutable std::shared_ptr<const std::string> _encoded;
+  mutable std::shared_ptr<render_detail::DecodeJob> _decoding;  // on a worker
   int _width = 0;
   int _height = 0;
   float _pixelsPerUnit = 100.0f;
   Vec2 _pivot{0.5f, 0.5f};
   float _border[4] = {0, 0, 0, 0};
   unsigned long long _id = 0;  // key of its textures in each display
-  // For IsOpaque, made on its first call: whether the whole picture is opaque, else one bit a
-  // pixel (set where it is not), rows of 64-pixel words.
+  // For IsOpaque, found when the pixels are decoded (or on its first call for a generated
+  // picture): whether the whole picture is opaque, else one bit a pixel (set where it is not),
+  // rows of 64-pixel words.
   mutable bool _opacityKnown = false;
   mutable bool _wholeOpaque = false;
   mutable std::vector<std::uint64_t> _clearBits;

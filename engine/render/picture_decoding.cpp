@@ -1,0 +1,204 @@
+#include "engine/render/picture_decoding.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "engine/render/sdl_libraries.h"
+
+namespace engine::render_detail {
+
+DecodedPixels::DecodedPixels(DecodedPixels&& other) noexcept { *this = std::move(other); }
+
+DecodedPixels& DecodedPixels::operator=(DecodedPixels&& other) noexcept {
+  if (this == &other) return *this;
+  if (surface) SDL_FreeSurface(surface);
+  surface = std::exchange(other.surface, nullptr);
+  error = std::move(other.error);
+  wholeOpaque = other.wholeOpaque;
+  clearBits = std::move(other.clearBits);
+  cover = std::move(other.cover);
+  return *this;
+}
+
+DecodedPixels::~DecodedPixels() {
+  if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* DecodedPixels::Release() { return std::exchange(surface, nullptr); }
+
+void FindOpacity(const SDL_Surface* rgba, bool* wholeOpaque, std::vector<std::uint64_t>* clearBits) {
+  const int w = rgba->w, h = rgba->h;
+  const std::size_t words = (static_cast<std::size_t>(w) + 63) / 64;
+  *wholeOpaque = true;
+  std::vector<std::uint64_t> bits(words * static_cast<std::size_t>(h));
+  for (int row = 0; row < h; ++row) {
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch;
+    std::uint64_t* line = &bits[static_cast<std::size_t>(row) * words];
+    for (int col = 0; col < w; ++col)
+      if (p[col * 4 + 3] != 255) {
+        line[col / 64] |= std::uint64_t{1} << (col % 64);
+        *wholeOpaque = false;
+      }
+  }
+  if (*wholeOpaque) bits.clear();
+  *clearBits = std::move(bits);
+}
+
+DecodedPixels DecodePixels(std::string_view bytes) {
+  DecodedPixels out;
+  const ImageLibrary* images = Images(&out.error);
+  if (!images) return out;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? images->Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    out.error = std::string("not a readable picture: ") + SDL_GetError();
+    return out;
+  }
+  // A PNG with an alpha channel comes out as RGBA32 already; anything else is made so.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+      out.error = std::string("cannot convert the picture: ") + SDL_GetError();
+      return out;
+    }
+  }
+  out.surface = rgba;
+  FindOpacity(rgba, &out.wholeOpaque, &out.clearBits);
+  out.cover = CoverOf(rgba);
+  return out;
+}
+
+class DecodeJob {
+ public:
+  explicit DecodeJob(std::shared_ptr<const std::string> b) : bytes(std::move(b)) {}
+  enum class State { Queued, Running, Done, Taken, Cancelled };
+  const std::shared_ptr<const std::string> bytes;  // never changed: read by the decoding thread
+  std::mutex mutex;
+  std::condition_variable finished;
+  State state = State::Queued;
+  DecodedPixels result;
+};
+
+namespace {
+
+class Workers {
+ public:
+  ~Workers() {
+    {
+      std::lock_guard lock(_mutex);
+      _stopping = true;
+      _queue.clear();
+    }
+    _wake.notify_all();
+    for (std::thread& t : _threads) t.join();
+  }
+
+  void Push(std::shared_ptr<DecodeJob> job) {
+    {
+      std::lock_guard lock(_mutex);
+      if (_threads.empty()) {
+        // A few: the rest of the machine draws, plays sound and runs other programs.
+        const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+        for (int i = 0; i < n; ++i) _threads.emplace_back([this] { Work(); });
+      }
+      _queue.push_back(std::move(job));
+    }
+    _wake.notify_one();
+  }
+
+  int Count() {
+    std::lock_guard lock(_mutex);
+    return static_cast<int>(_threads.size());
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::shared_ptr<DecodeJob> job;
+      {
+        std::unique_lock lock(_mutex);
+        _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });
+        if (_stopping) return;
+        job = std::move(_queue.front());
+        _queue.pop_front();
+      }
+      {
+        std::lock_guard lock(job->mutex);
+        if (job->state != DecodeJob::State::Queued) continue;  // taken by the main thread, or dropped
+        job->state = DecodeJob::State::Running;
+      }
+      DecodedPixels pixels = DecodePixels(*job->bytes);
+      {
+        std::lock_guard lock(job->mutex);
+        job->result = std::move(pixels);
+        job->state = DecodeJob::State::Done;
+      }
+      job->finished.notify_all();
+    }
+  }
+
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::deque<std::shared_ptr<DecodeJob>> _queue;
+  std::vector<std::thread> _threads;
+  bool _stopping = false;
+};
+
+Workers& TheWorkers() {
+  static Workers workers;
+  return workers;
+}
+
+}  // namespace
+
+std::shared_ptr<DecodeJob> StartDecoding(std::shared_ptr<const std::string> bytes) {
+  // The library is loaded here, on the main thread, before any worker uses it.
+  if (!bytes || !Images(nullptr)) return nullptr;
+  auto job = std::make_shared<DecodeJob>(std::move(bytes));
+  TheWorkers().Push(job);
+  return job;
+}
+
+DecodedPixels FinishDecoding(DecodeJob& job) {
+  std::unique_lock lock(job.mutex);
+  switch (job.state) {
+    case DecodeJob::State::Queued: {
+      // No worker has begun it: waiting behind the rest of the queue would be slower.
+      job.state = DecodeJob::State::Running;
+      lock.unlock();
+      DecodedPixels pixels = DecodePixels(*job.bytes);
+      lock.lock();
+      job.state = DecodeJob::State::Taken;
+      return pixels;
+    }
+    case DecodeJob::State::Running:
+      job.finished.wait(lock, [&] { return job.state == DecodeJob::State::Done; });
+      [[fallthrough]];
+    case DecodeJob::State::Done:
+      job.state = DecodeJob::State::Taken;
+      return std::move(job.result);
+    case DecodeJob::State::Taken:
+    case DecodeJob::State::Cancelled:
+      break;
+  }
+  DecodedPixels none;
+  none.error = "its pixels were already taken";
+  return none;
+}
+
+void CancelDecoding(DecodeJob& job) {
+  std::lock_guard lock(job.mutex);
+  if (job.state == DecodeJob::State::Queued) job.state = DecodeJob::State::Cancelled;
+}
+
+int DecodeWorkers() { return TheWorkers().Count(); }
+
+}  // namespace engine::render_detail
