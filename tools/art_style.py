@@ -47,6 +47,21 @@ TITLE_SIZE = 40
 MAX_SIDE = 2048     # the largest texture side every phone takes
 
 
+# A picture of this many pixels or more (a background, a level's wide layers, a long rule page)
+# is stored with zlib's fastest level. The game inflates it while a scene starts, and packed as
+# tight as zlib can, such a picture inflates two to four times slower, to save a few tens of KB.
+FAST_DECODE_PIXELS = 512 * 1024
+
+
+def zlib_level(width, height):
+    return 1 if width * height >= FAST_DECODE_PIXELS else 9
+
+
+def png_options(width, height):
+    """Pillow's save options for a PNG of this size."""
+    return {"compress_level": 1} if zlib_level(width, height) == 1 else {"optimize": True}
+
+
 def check_size(path, width, height):
     """Stops the script before it writes a picture a phone could not load."""
     if max(width, height) > MAX_SIDE:
@@ -182,7 +197,7 @@ def write_png(path, width, height, pixels):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), zlib_level(width, height)))
     png += chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
