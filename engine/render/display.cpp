@@ -27,6 +27,7 @@ void SetError(std::string* error, const std::string& text) {
 
 namespace render_detail {
 bool FramesDrawn() { return gFramesDrawn; }
+void ForgetFramesDrawn() { gFramesDrawn = false; }
 
 std::vector<Display*>& OpenDisplays() {
   static std::vector<Display*> displays;

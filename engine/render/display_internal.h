@@ -112,6 +112,8 @@ struct Display::Impl {
 namespace render_detail {
 // Whether any display has begun a frame: the game draws, so pictures are decoded as they load.
 bool FramesDrawn();
+// Tests: as if no display had begun a frame yet.
+void ForgetFramesDrawn();
 std::vector<Display*>& OpenDisplays();
 // Drops the textures of a picture that is being destroyed from every open display.
 void ForgetPicture(unsigned long long pictureId);

@@ -119,6 +119,11 @@ class Workers {
     return static_cast<int>(_threads.size());
   }
 
+  void WaitUntilIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [&] { return _queue.empty() && _busy == 0; });
+  }
+
  private:
   void Work() {
     for (;;) {
@@ -129,24 +134,37 @@ class Workers {
         if (_stopping) return;
         job = std::move(_queue.front());
         _queue.pop_front();
+        ++_busy;
       }
+      Decode(*job);
+      job.reset();
       {
-        std::lock_guard lock(job->mutex);
-        if (job->state != DecodeJob::State::Queued) continue;  // taken by the main thread, or dropped
-        job->state = DecodeJob::State::Running;
+        std::lock_guard lock(_mutex);
+        --_busy;
       }
-      DecodedPixels pixels = DecodePixels(*job->bytes);
-      {
-        std::lock_guard lock(job->mutex);
-        job->result = std::move(pixels);
-        job->state = DecodeJob::State::Done;
-      }
-      job->finished.notify_all();
+      _idle.notify_all();
     }
+  }
+
+  static void Decode(DecodeJob& job) {
+    {
+      std::lock_guard lock(job.mutex);
+      if (job.state != DecodeJob::State::Queued) return;  // taken by the main thread, or dropped
+      job.state = DecodeJob::State::Running;
+    }
+    DecodedPixels pixels = DecodePixels(*job.bytes);
+    {
+      std::lock_guard lock(job.mutex);
+      job.result = std::move(pixels);
+      job.state = DecodeJob::State::Done;
+    }
+    job.finished.notify_all();
   }
 
   std::mutex _mutex;
   std::condition_variable _wake;
+  std::condition_variable _idle;
+  int _busy = 0;  // jobs taken from the queue and not yet done
   std::deque<std::shared_ptr<DecodeJob>> _queue;
   std::vector<std::thread> _threads;
   bool _stopping = false;
@@ -200,5 +218,7 @@ void CancelDecoding(DecodeJob& job) {
 }
 
 int DecodeWorkers() { return TheWorkers().Count(); }
+
+void WaitForDecoding() { TheWorkers().WaitUntilIdle(); }
 
 }  // namespace engine::render_detail

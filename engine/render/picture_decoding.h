@@ -55,5 +55,7 @@ DecodedPixels FinishDecoding(DecodeJob& job);
 void CancelDecoding(DecodeJob& job);
 // Threads that decode (none until the first job).
 int DecodeWorkers();
+// Tests: until every job queued has been decoded or dropped.
+void WaitForDecoding();
 
 }  // namespace engine::render_detail
