@@ -4,7 +4,7 @@
 // (a second would find pictures and fonts already warm): counters for the median, 99th
 // percentile and worst frame, and a list of every frame over 16.7 ms with what it did: scenes
 // loaded, files loaded, textures made for pictures (on their first draw) and text runs, the
-// lines it logged. Its processor time beside the wall time tells a frame that worked from one
+// time it waited for pictures still being decoded on workers, the lines it logged. Its processor time beside the wall time tells a frame that worked from one
 // that waited (a save's flush to disk).
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
@@ -31,6 +31,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/display.h"
 #include "engine/render/display_internal.h"
+#include "engine/render/picture_decoding.h"
 #include "engine/scene/runtime.h"
 
 namespace {
@@ -50,6 +51,7 @@ struct Frame {
   std::vector<std::string> scenes;           // scenes loaded at its end
   std::map<std::string, int> filesLoaded;    // by asset type
   std::size_t newPictures = 0, newTexts = 0;  // textures made on the display
+  double decodeWaitMs = 0;  // waiting for pictures a worker was still decoding
   std::vector<std::string> lines;            // logged
 };
 
@@ -93,6 +95,11 @@ std::string Describe(const Frame& f) {
     add("files loaded: " + files);
   }
   if (f.newPictures) add(std::to_string(f.newPictures) + " picture textures made");
+  if (f.decodeWaitMs >= 0.05) {
+    char waited[64];
+    std::snprintf(waited, sizeof waited, "%.1f ms waiting for pictures being decoded", f.decodeWaitMs);
+    add(waited);
+  }
   if (f.newTexts) add(std::to_string(f.newTexts) + " new text runs");
   for (std::size_t i = 0; i < f.lines.size() && i < 3; ++i) add(Cut(f.lines[i], 90));
   if (f.lines.size() > 3) add("+" + std::to_string(f.lines.size() - 3) + " lines");
@@ -164,6 +171,7 @@ void BM_RoadFrames(benchmark::State& state) {
     });
     const auto begin = std::chrono::steady_clock::now();
     double cpu = ThreadCpuMs();
+    double waited = render_detail::DecodeWaitSeconds() * 1e3;
 
     code = app::RunApplication(*options, [&](const app::FrameReport& r) {
       const auto now = std::chrono::steady_clock::now();
@@ -177,6 +185,9 @@ void BM_RoadFrames(benchmark::State& state) {
       current.drawMs = r.drawSeconds * 1e3;
       current.afterDrawMs = r.afterDrawSeconds * 1e3;
       countTextures(current);
+      const double waitedNow = render_detail::DecodeWaitSeconds() * 1e3;
+      current.decodeWaitMs = waitedNow - waited;
+      waited = waitedNow;
       road.push_back(std::move(current));
       current = {};
     });
@@ -219,15 +230,16 @@ void BM_RoadFrames(benchmark::State& state) {
   // Each slow frame by its first cause: a scene load at its end, a wait (the thread's
   // processor time under half the frame: a flush to disk, the machine busy), its drawing
   // alone over the budget, else the rest of its work.
-  int loads = 0, waits = 0, draws = 0, work = 0;
+  int loads = 0, decodeWaits = 0, waits = 0, draws = 0, work = 0;
   for (const Frame* f : slow) {
     if (!f->scenes.empty()) ++loads;
-    else if (f->cpuMs < f->ms / 2) ++waits;
+    else if (f->cpuMs < f->ms / 2) ++(f->decodeWaitMs > (f->ms - f->cpuMs) / 2 ? decodeWaits : waits);
     else if (f->drawMs > kFrameBudgetMs) ++draws;
     else ++work;
   }
-  std::printf("  by cause: %d scene loads, %d waits, %d drawing alone over the budget, %d the rest\n",
-              loads, waits, draws, work);
+  std::printf("  by cause: %d scene loads, %d waits for pictures being decoded, %d other waits, %d drawing "
+              "alone over the budget, %d the rest\n",
+              loads, decodeWaits, waits, draws, work);
   std::printf("  start-up: %s\n", Describe(startup).c_str());
   std::printf("  %11s %7s %7s %7s %7s %7s  %s\n", "frame", "total", "cpu", "update", "draw", "after",
               "what it did");

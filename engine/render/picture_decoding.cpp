@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -131,7 +132,7 @@ class Workers {
       {
         std::unique_lock lock(_mutex);
         _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });
-        if (_stopping) return;
+        if (_stopping) break;
         job = std::move(_queue.front());
         _queue.pop_front();
         ++_busy;
@@ -144,6 +145,9 @@ class Workers {
       }
       _idle.notify_all();
     }
+    // What SDL kept for this thread (the text of its last error): SDL frees it only for threads
+    // of its own.
+    SDL_TLSCleanup();
   }
 
   static void Decode(DecodeJob& job) {
@@ -169,6 +173,8 @@ class Workers {
   std::vector<std::thread> _threads;
   bool _stopping = false;
 };
+
+double gWaited = 0;  // main thread only
 
 Workers& TheWorkers() {
   static Workers workers;
@@ -197,8 +203,11 @@ DecodedPixels FinishDecoding(DecodeJob& job) {
       job.state = DecodeJob::State::Taken;
       return pixels;
     }
-    case DecodeJob::State::Running:
+    case DecodeJob::State::Running: {
+      const auto since = std::chrono::steady_clock::now();
       job.finished.wait(lock, [&] { return job.state == DecodeJob::State::Done; });
+      gWaited += std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    }
       [[fallthrough]];
     case DecodeJob::State::Done:
       job.state = DecodeJob::State::Taken;
@@ -220,5 +229,7 @@ void CancelDecoding(DecodeJob& job) {
 int DecodeWorkers() { return TheWorkers().Count(); }
 
 void WaitForDecoding() { TheWorkers().WaitUntilIdle(); }
+
+double DecodeWaitSeconds() { return gWaited; }
 
 }  // namespace engine::render_detail

@@ -55,6 +55,8 @@ DecodedPixels FinishDecoding(DecodeJob& job);
 void CancelDecoding(DecodeJob& job);
 // Threads that decode (none until the first job).
 int DecodeWorkers();
+// The main thread's time spent waiting for workers to finish pictures it looked at, in all.
+double DecodeWaitSeconds();
 // Tests: until every job queued has been decoded or dropped.
 void WaitForDecoding();
 
