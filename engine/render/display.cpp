@@ -46,6 +46,7 @@ void ForgetPicture(unsigned long long pictureId) {
       SDL_DestroyTexture(it->second.texture);
       it = impl.scaledPictures.erase(it);
     }
+    std::erase_if(impl.uniformRegions, [&](const auto& r) { return r.first.picture == pictureId; });
     auto& map = impl.pictureTextures;
     auto it = map.find(pictureId);
     if (it == map.end()) continue;
@@ -58,7 +59,45 @@ void DropScaled(Display::Impl& impl) {
   for (auto& [key, scaled] : impl.scaledPictures) SDL_DestroyTexture(scaled.texture);
   impl.scaledPictures.clear();
   impl.scaledAskedOnce.clear();
+  impl.uniformRegions.clear();
   impl.scaledPixels = 0;
+}
+
+std::optional<std::uint32_t> UniformRegion(Display& display, const Picture& picture,
+                                           const SDL_Rect& source) {
+  Display::Impl& d = display.Internals();
+  const ScaledKey key{picture.Id(), source, 0, 0};
+  if (auto it = d.uniformRegions.find(key); it != d.uniformRegions.end()) return it->second;
+  std::optional<std::uint32_t> pixel;
+  // The pixels from the picture's texture, which holds them on a software display.
+  SDL_Texture* texture = picture.TextureFor(display);
+  Uint32 format = 0;
+  int access = 0;
+  void* locked = nullptr;
+  int pitch = 0;
+  if (texture && SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 &&
+      format == SDL_PIXELFORMAT_RGBA32 && access == SDL_TEXTUREACCESS_STREAMING && source.w > 0 &&
+      source.h > 0 && source.x >= 0 && source.y >= 0 && source.x + source.w <= picture.Width() &&
+      source.y + source.h <= picture.Height() && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+    const auto rowAt = [&](int y) {
+      return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked) +
+                                                    static_cast<std::ptrdiff_t>(y) * pitch) + source.x;
+    };
+    const std::uint32_t first = rowAt(source.y)[0];
+    bool same = true;
+    for (int y = source.y; same && y < source.y + source.h; ++y) {
+      const std::uint32_t* row = rowAt(y);
+      for (int x = 0; x < source.w; ++x)
+        if (row[x] != first) {
+          same = false;
+          break;
+        }
+    }
+    if (same) pixel = first;
+    SDL_UnlockTexture(texture);
+  }
+  d.uniformRegions.emplace(key, pixel);
+  return pixel;
 }
 
 const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const SDL_Rect& source,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,9 @@ struct Display::Impl {
   // Sizes asked for once: a picture is kept scaled only when its size comes again (a layer
   // scrolling past the screen's edge asks for a new region every frame).
   std::unordered_map<ScaledKey, std::uint64_t, ScaledKeyHash> scaledAskedOnce;
+  // Regions of pictures drawn scaled (keys without a size), and the one pixel each is
+  // throughout when it is (a flat panel's middle): scaled, it is that pixel at any size.
+  std::unordered_map<ScaledKey, std::optional<std::uint32_t>, ScaledKeyHash> uniformRegions;
   // Translucent fills on the offscreen target (blend_fill.h): what SDL makes of each channel
   // value under a fill colour, learnt on a strip of its own.
   std::unordered_map<std::uint32_t, render_detail::FillTable> fillTables;
@@ -121,6 +125,10 @@ void ForgetPicture(unsigned long long pictureId);
 // now made): nullptr the first time a size is asked for, or when it would not fit.
 const ScaledPicture* ScaledFor(Display& display, const class Picture& picture, const SDL_Rect& source,
                                int width, int height);
+// The pixel (RGBA32, as the picture's texture holds it) that every pixel of the picture's
+// region is, when they are all the same; looked at once per region and display.
+std::optional<std::uint32_t> UniformRegion(Display& display, const class Picture& picture,
+                                           const SDL_Rect& source);
 // Frees every kept scaled picture of a display (it closes, or a test starts afresh).
 void DropScaled(Display::Impl& impl);
 // A texture of a text run (white, tinted when drawn), cached per display for a few frames.

@@ -112,6 +112,19 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
     render_detail::DrawCovered(display, tex, picture.Cover(), src, to.x, to.y, copy);
     return true;
   }
+  // A region of one pixel throughout (a flat panel's middle) scales to that pixel at any size
+  // and however the clip cuts it: a fill of that pixel, with nothing scaled at all.
+  if (const auto pixel = render_detail::UniformRegion(display, picture, src)) {
+    static SDL_PixelFormat* const rgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    if (rgba) {
+      Uint8 pr, pg, pb, pa;
+      SDL_GetRGBA(*pixel, rgba, &pr, &pg, &pb, &pa);
+      if (pa == 0) return true;  // blending clear pixels leaves the target as it was
+      const bool whole = copy && pa == 255;
+      if (render_detail::UniformFill(display, tex, *pixel, whole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
+        return true;
+    }
+  }
   // Scaling, the renderer scales into the clip when the destination lies within the target,
   // and the whole destination otherwise. A picture kept scaled is the same in the second case,
   // and in the first when the clip cuts nothing of it.

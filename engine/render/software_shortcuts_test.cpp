@@ -75,6 +75,28 @@ std::shared_ptr<Picture> Photo(int w, int h) {
   return Picture::FromRgba(w, h, px.data());
 }
 
+// A panel of one colour inside a soft-edged border of another: its middle is a single pixel
+// throughout. `middle` is that pixel (RGBA).
+std::shared_ptr<Picture> Plain(int w, int h, int border, const std::uint8_t (&middle)[4]) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      if (edge >= border) {
+        std::memcpy(p, middle, 4);
+      } else {
+        const std::uint8_t rim[4] = {static_cast<std::uint8_t>(40 + edge * 20), 60, 90,
+                                     static_cast<std::uint8_t>(std::min(255, 60 + edge * 50))};
+        std::memcpy(p, rim, 4);
+      }
+    }
+  auto picture = Picture::FromRgba(w, h, px.data());
+  picture->SetBorder(static_cast<float>(border), static_cast<float>(border), static_cast<float>(border),
+                     static_cast<float>(border));
+  return picture;
+}
+
 using Scene = std::function<void(Painter&, int frame)>;
 
 // Stripes of several colours under everything, so that any pixel blended in the wrong way shows.
@@ -133,6 +155,9 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
   auto photo = Photo(110, 90);
   auto flatPanel = Flat(60, 60);
   flatPanel->SetBorder(14, 14, 14, 14);
+  auto plainPanel = Plain(40, 40, 12, {245, 246, 250, 255});
+  auto glassPanel = Plain(40, 40, 10, {30, 60, 200, 150});
+  auto framePanel = Plain(40, 40, 8, {0, 0, 0, 0});
   struct Case {
     std::string name;
     Scene draw;
@@ -271,6 +296,20 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.PushClip({20, 60, 150, 70});
          p.DrawSliced(*flatPanel, {10, 50, 170, 95}, Color(1, 1, 1, 0.85f), 1.5f);
          p.PopClip();
+       }},
+      {"panels of one colour inside stretched far, clipped and tinted",
+       [&](Painter& p, int frame) {
+         p.DrawSliced(*plainPanel, {-30.4f, 4.6f, 260.2f, 120.7f}, Color::White(), 1);
+         p.DrawSliced(*glassPanel, {15.5f, 30.2f, 170, 110.6f}, Color::White(), 0.8f);
+         p.PushClip({40.5f, 50, 80, 40.4f});
+         p.DrawSliced(*plainPanel, {10, 20, 180, 120}, Color(0.9f, 0.95f, 1), 1.5f);
+         p.PopClip();
+         const Color tints[] = {Color(1, 1, 1, 0.85f), Color(0.6f, 0.8f, 0.3f), Color(0.2f, 0.4f, 1, 0.3f)};
+         p.DrawSliced(*plainPanel, {100, 60, 95, 85}, tints[frame], 1);
+         p.DrawSliced(*framePanel, {5.5f, 70, 150, 75.3f}, Color::White(), 1);
+         // The middle alone, stretched over more than the screen and a sliver of a pixel.
+         p.DrawPicture(*glassPanel, {-50, -40, 300, 250}, Region({12, 12, 16, 16}));
+         p.DrawPicture(*plainPanel, {150.3f, 10, 0.8f, 90}, Region({12, 12, 16, 16}));
        }},
       {"text, opaque and translucent",
        [&](Painter& p, int frame) {
