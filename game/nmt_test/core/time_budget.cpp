@@ -10,28 +10,29 @@ namespace NmtTest::Core {
 
 namespace {
 
-// \p{L}[\p{L}'’\-]* with the letters cut to the Basic Multilingual Plane.
-constexpr std::string_view kWordPattern =
-    "[\\p{L}&&[\\u0000-\\uFFFF]][[\\p{L}&&[\\u0000-\\uFFFF]]'\\u2019\\-]*";
+// A letter of the Basic Multilingual Plane.
+bool IsWordLetter(char32_t c) { return c <= 0xFFFF && engine::unicode::IsLetter(c); }
 
-const engine::unicode::Regex& WordRegex() {
-  static const engine::unicode::Regex regex = [] {
-    std::string error;
-    auto compiled = engine::unicode::Regex::Compile(kWordPattern, &error);
-    if (!compiled) throw GeneralError("Word pattern does not compile: " + error);
-    return std::move(*compiled);
-  }();
-  return regex;
-}
+// What goes on a word after its first letter.
+bool ContinuesWord(char32_t c) { return IsWordLetter(c) || c == U'\'' || c == U'\u2019' || c == U'-'; }
 
 }  // namespace
 
 int TimeBudgetCalculator::CountWords(std::string_view text, int minLen) {
-  if (engine::unicode::IsBlank(text)) return 0;
+  // Scanned by hand: a pattern for the same words costs milliseconds to compile when the first
+  // test starts.
+  const std::u32string chars = engine::unicode::Decode(text);
   int count = 0;
-  for (const std::string& word : WordRegex().FindAll(text)) {
-    // Every matched character lies in the BMP, so code points are UTF-16 units here.
-    if (static_cast<int>(engine::unicode::Decode(word).size()) >= minLen) ++count;
+  for (std::size_t i = 0; i < chars.size();) {
+    if (!IsWordLetter(chars[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < chars.size() && ContinuesWord(chars[end])) ++end;
+    // Every character of a word lies in the BMP, so code points are UTF-16 units here.
+    if (static_cast<int>(end - i) >= minLen) ++count;
+    i = end;
   }
   return count;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/platform/culture.h"
+#include "engine/platform/unicode.h"
 #include "game/nmt_test/core/testing/null_argument.h"
 #include "game/nmt_test/core/testing/question_builders.h"
 
@@ -50,10 +53,34 @@ TEST(TimeBudgetTest, CountsWordsByLettersApostrophesAndHyphens) {
       {"Київ — столиця", 3, 2},        // a dash is no hyphen
       {"𝐀𝐁𝐂 abc", 1, 1},              // letters beyond the BMP count as none
       {"naïve café", 3, 2},
+      {"аб\xffвг", 2, 2},             // a byte that is no UTF-8 splits a word like any other
+      {"аб\xd0", 2, 1},               // a character cut off at the end
   };
   for (const Case& c : cases)
     EXPECT_EQ(WordsIn(c.text, c.minLen), c.words)
         << "'" << c.text << "' min " << c.minLen;
+}
+
+// Words are what the pattern \p{L}[\p{L}'’\-]* finds, letters cut to the BMP: every BMP
+// character alone, inside a word and starting one, counts as it does.
+TEST(TimeBudgetTest, CountsTheWordsTheLetterPatternFinds) {
+  auto pattern = engine::unicode::Regex::Compile(
+      "[\\p{L}&&[\\u0000-\\uFFFF]][[\\p{L}&&[\\u0000-\\uFFFF]]'\\u2019\\-]*");
+  ASSERT_TRUE(pattern);
+  int differing = 0;
+  for (char32_t c = 1; c <= 0xFFFF && differing < 5; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates are no characters
+    const std::string ch = engine::unicode::Encode(std::u32string(1, c));
+    for (const std::string& text : {ch, "аб" + ch + "вг", ch + "де 1"}) {
+      int expected = 0;
+      for (const std::string& word : pattern->FindAll(text))
+        if (engine::unicode::Decode(word).size() >= 3) ++expected;
+      if (WordsIn(text.c_str(), 3) != expected) {
+        ++differing;
+        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " in '" << text << "'";
+      }
+    }
+  }
 }
 
 TEST(TimeBudgetTest, CountsPromptsOptionsRowsAndColumnsOnly) {
