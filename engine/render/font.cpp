@@ -33,6 +33,8 @@ std::filesystem::path& ChosenFile() {
   return file;
 }
 unsigned long long gNextFontId = 0;
+// Texts whose widths one font keeps.
+constexpr std::size_t kMaxKeptWidths = 8192;
 
 // Length in bytes of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
 std::size_t SequenceLength(unsigned char lead) {
@@ -102,8 +104,13 @@ int Font::LineSkip() const { return render_detail::Fonts()->FontLineSkip(_font);
 int Font::TextWidth(std::string_view utf8) const {
   if (utf8.empty()) return 0;
   std::string text(utf8);  // the library wants a terminated string
+  if (auto it = _widths.find(text); it != _widths.end()) return it->second;
   int w = 0, h = 0;
-  if (render_detail::Fonts()->SizeUTF8(_font, text.c_str(), &w, &h) != 0) return 0;
+  if (render_detail::Fonts()->SizeUTF8(_font, text.c_str(), &w, &h) != 0) w = 0;
+  // Words of every screen seen fit many times over; a run that measures without end (a
+  // counter's every value) starts afresh.
+  if (_widths.size() >= kMaxKeptWidths) _widths.clear();
+  _widths.emplace(std::move(text), w);
   return w;
 }
 

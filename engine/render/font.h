@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct _TTF_Font;
 
@@ -36,6 +37,7 @@ class Font {
   int Descent() const;     // negative: below the baseline
   int Height() const;      // ascent - descent
   int LineSkip() const;    // distance between baselines of consecutive lines
+  // Measured once per text: layouts ask for the same words again and again.
   int TextWidth(std::string_view utf8) const;
   // The bytes of `utf8` from the start that fit into maxWidth, ending at a character boundary.
   std::size_t FitBytes(std::string_view utf8, int maxWidth) const;
@@ -50,6 +52,7 @@ class Font {
   int _size = 0;
   FontStyle _style = FontStyle::Regular;
   unsigned long long _id = 0;
+  mutable std::unordered_map<std::string, int> _widths;
 };
 
 }  // namespace engine

@@ -173,16 +173,29 @@ const TextTexture* TextFor(Display& display, const Font& font, std::string_view 
       // White throughout (as the text is made), its glyphs are their alpha alone.
       bool white = true;
       t.alpha.resize(static_cast<std::size_t>(s->w) * s->h);
+      const SDL_PixelFormat* f = s->format;
+      // Channels of eight bits are read by their masks, as SDL_GetRGBA reads them.
+      const bool whole = f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && f->Aloss == 0 && f->Amask;
+      const Uint32 rgb = f->Rmask | f->Gmask | f->Bmask;
       for (int y = 0; white && y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        std::uint8_t* out = &t.alpha[static_cast<std::size_t>(y) * s->w];
         for (int x = 0; x < s->w; ++x) {
-          Uint8 r, g, b, a;
-          SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-          if ((r & g & b) != 255 && a != 0) {
+          Uint8 a;
+          bool lit;
+          if (whole) {
+            a = static_cast<Uint8>((row[x] & f->Amask) >> f->Ashift);
+            lit = (row[x] & rgb) == rgb;
+          } else {
+            Uint8 r, g, b;
+            SDL_GetRGBA(row[x], f, &r, &g, &b, &a);
+            lit = (r & g & b) == 255;
+          }
+          if (!lit && a != 0) {
             white = false;
             break;
           }
-          t.alpha[static_cast<std::size_t>(y) * s->w + x] = a;
+          out[x] = a;
         }
       }
       if (!white) std::vector<std::uint8_t>().swap(t.alpha);

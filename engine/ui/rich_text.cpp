@@ -204,7 +204,21 @@ struct LineBuilder {
     baseFont = FontFor(TextStyle{}, options);
   }
 
-  std::shared_ptr<const Font> SpanFont(int span) { return FontFor(text.spans[span].style, options); }
+  // Each span's font, found once: every word and space is measured in it.
+  std::vector<std::shared_ptr<const Font>> spanFonts;
+  std::vector<bool> spanFontKnown;
+
+  std::shared_ptr<const Font> SpanFont(int span) {
+    if (spanFonts.empty()) {
+      spanFonts.resize(text.spans.size());
+      spanFontKnown.resize(text.spans.size());
+    }
+    if (!spanFontKnown[span]) {
+      spanFonts[span] = FontFor(text.spans[span].style, options);
+      spanFontKnown[span] = true;
+    }
+    return spanFonts[span];
+  }
 
   float Measure(int span, std::string_view s) {
     auto f = SpanFont(span);
