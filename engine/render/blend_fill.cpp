@@ -117,20 +117,25 @@ void Apply(Display::Impl& d, const SDL_Rect& to, const FillTable& table) {
     SDL_RenderGetClipRect(d.renderer, &set);
     if (!SDL_IntersectRect(&set, &clip, &clip)) return;
   }
-  SDL_Rect area;
-  if (!SDL_IntersectRect(&to, &clip, &area)) return;
+  SDL_Rect whole;
+  if (!SDL_IntersectRect(&to, &clip, &whole)) return;
   SDL_RenderFlush(d.renderer);  // what was drawn before lies beneath
-  if (table.constant) {
-    SDL_FillRect(d.target, &area, SDL_MapRGB(d.target->format, table.r[0], table.g[0], table.b[0]));
-    return;
-  }
+  // Only what is not hidden under the UI's panels; a fill the same whatever lies beneath
+  // covers what it fills.
+  if (table.constant) d.occlusion.Copied(whole);
+  std::vector<SDL_Rect> shown;
+  d.occlusion.Shown(whole, shown);
   const FillTable copy = table;  // one that the stores cannot alias
-  if (area.w * area.h >= kPairedMinPixels)
-    FillRowsPaired(d.target, area, copy, d.target->format->Rshift == 16);
-  else if (d.target->format->Rshift == 16)
-    FillRows<16, 8, 0>(d.target, area, copy);
-  else
-    FillRows<0, 8, 16>(d.target, area, copy);
+  for (const SDL_Rect& area : shown) {
+    if (table.constant)
+      SDL_FillRect(d.target, &area, SDL_MapRGB(d.target->format, table.r[0], table.g[0], table.b[0]));
+    else if (area.w * area.h >= kPairedMinPixels)
+      FillRowsPaired(d.target, area, copy, d.target->format->Rshift == 16);
+    else if (d.target->format->Rshift == 16)
+      FillRows<16, 8, 0>(d.target, area, copy);
+    else
+      FillRows<0, 8, 16>(d.target, area, copy);
+  }
 }
 }  // namespace
 

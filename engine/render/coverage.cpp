@@ -7,6 +7,7 @@
 
 #include "engine/render/blend_fill.h"
 #include "engine/render/display.h"
+#include "engine/render/display_internal.h"
 
 namespace engine::render_detail {
 
@@ -133,6 +134,8 @@ void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<Cover
   if (!SDL_IntersectRect(&target, &clip, &shown)) return;
   // What of the texture shows, in its own pixels.
   const SDL_Rect visible{source.x + shown.x - x, source.y + shown.y - y, shown.w, shown.h};
+  Occlusion& occlusion = display.Internals().occlusion;
+  std::vector<SDL_Rect> parts;
   // The copies first, then the blends: one change of blend mode each way.
   for (int pass = copyOpaque ? 0 : 1; pass < 2; ++pass) {
     const bool copying = pass == 0;
@@ -143,11 +146,21 @@ void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<Cover
       SDL_Rect piece;
       if (!SDL_IntersectRect(&rect, &visible, &piece)) continue;
       const SDL_Rect to{x + piece.x - source.x, y + piece.y - source.y, piece.w, piece.h};
+      if (occlusion.Dry()) {
+        if (copying) occlusion.Copied(to);
+        continue;
+      }
       if (part.uniform &&
           UniformFill(display, texture, part.pixel,
                       copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
         continue;
-      SDL_RenderCopy(renderer, texture, &piece, &to);
+      if (copying) occlusion.Copied(to);
+      // Drawn at its size, pixel for pixel: what of it shows is drawn alone.
+      occlusion.Shown(to, parts);
+      for (const SDL_Rect& s : parts) {
+        const SDL_Rect from{piece.x + s.x - to.x, piece.y + s.y - to.y, s.w, s.h};
+        SDL_RenderCopy(renderer, texture, &from, &s);
+      }
     }
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -100,6 +100,13 @@ std::optional<std::uint32_t> UniformRegion(Display& display, const Picture& pict
   return pixel;
 }
 
+const ScaledPicture* KeptScaled(Display& display, const Picture& picture, const SDL_Rect& source,
+                                int width, int height) {
+  const auto& kept = display.Internals().scaledPictures;
+  const auto it = kept.find(ScaledKey{picture.Id(), source, width, height});
+  return it == kept.end() ? nullptr : &it->second;
+}
+
 const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const SDL_Rect& source,
                                int width, int height) {
   Display::Impl& d = display.Internals();
@@ -386,7 +393,28 @@ bool Display::SavePng(const std::filesystem::path& path, std::string* error) con
 void Display::DrawFrame() {
   if (!IsOpen()) return;
   BeginFrame();
+  Impl& d = *_impl;
+  const bool occlude = d.target && d.software && d.keepScaled && d.copyOpaque;
+  d.occlusion.StartFrame(occlude, d.width, d.height);
+  if (occlude) {
+    // The UI dry first: what it will copy over.
+    d.occlusion.StartDry();
+    DrawPasses::RunAll(GetPainter(), DrawPasses::kUi);
+    d.occlusion.EndDry();
+    d.painter.ResetClip();
+  }
   DrawPasses::RunAll(GetPainter());
+  if (!d.occlusion.LeftOutIsCovered()) {
+    // Some of the world left out shows after all (the UI drew otherwise than it would dry):
+    // the frame again, whole.
+    d.occlusion.StartAgain();
+    d.painter.ResetClip();
+    SDL_Color c = render_detail::ToSdl(d.clearColor);
+    SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(d.renderer);
+    DrawPasses::RunAll(GetPainter());
+  }
+  d.occlusion.FinishFrame();
   Present();
 }
 

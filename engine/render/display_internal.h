@@ -16,6 +16,7 @@
 #include "engine/render/blend_fill.h"
 #include "engine/render/coverage.h"
 #include "engine/render/display.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/painter.h"
 
 namespace engine {
@@ -111,6 +112,9 @@ struct Display::Impl {
   // Text in one tint (blend_fill.h), and the frame each tint was first asked for.
   std::unordered_map<std::uint32_t, std::unique_ptr<render_detail::GlyphTable>> glyphTables;
   std::unordered_map<std::uint32_t, std::uint64_t> glyphAskedOnce;
+  // The world left out under the UI's steady opaque panels (occlusion.h), in frames drawn by
+  // DrawFrame with the shortcuts on.
+  render_detail::Occlusion occlusion;
 };
 
 namespace render_detail {
@@ -129,6 +133,9 @@ const ScaledPicture* ScaledFor(Display& display, const class Picture& picture, c
 // region is, when they are all the same; looked at once per region and display.
 std::optional<std::uint32_t> UniformRegion(Display& display, const class Picture& picture,
                                            const SDL_Rect& source);
+// The same when it is kept already, without asking for it (nothing is made or noted).
+const ScaledPicture* KeptScaled(Display& display, const class Picture& picture, const SDL_Rect& source,
+                                int width, int height);
 // Frees every kept scaled picture of a display (it closes, or a test starts afresh).
 void DropScaled(Display::Impl& impl);
 // A texture of a text run (white, tinted when drawn), cached per display for a few frames.

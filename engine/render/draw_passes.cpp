@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/painter.h"
 
 namespace engine {
 
@@ -39,13 +40,15 @@ void DrawPasses::Remove(int token) {
                passes.end());
 }
 
-void DrawPasses::RunAll(Painter& painter) {
+void DrawPasses::RunAll(Painter& painter, int fromOrder) {
   // A pass may add or remove passes while it runs.
   auto snapshot = Passes();
   for (auto& p : snapshot) {
+    if (p.order < fromOrder) continue;
     const auto& now = Passes();
     if (std::none_of(now.begin(), now.end(), [&](const Pass& q) { return q.token == p.token; }))
       continue;  // removed by an earlier pass of this frame
+    painter.StartPass(p.order < kUi);
     try {
       p.run(painter);
     } catch (const std::exception& e) {

@@ -121,6 +121,11 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
       SDL_GetRGBA(*pixel, rgba, &pr, &pg, &pb, &pa);
       if (pa == 0) return true;  // blending clear pixels leaves the target as it was
       const bool whole = copy && pa == 255;
+      if (impl.occlusion.Dry()) {
+        SDL_Rect shown;
+        if (whole && impl.target && SDL_IntersectRect(&to, &clip, &shown)) impl.occlusion.Copied(shown);
+        return true;
+      }
       if (render_detail::UniformFill(display, tex, *pixel, whole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
         return true;
     }
@@ -129,7 +134,10 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   // and the whole destination otherwise. A picture kept scaled is the same in the second case,
   // and in the first when the clip cuts nothing of it.
   if (Inside(to, target) && !Inside(to, clip)) return false;
-  const ScaledPicture* scaled = render_detail::ScaledFor(display, picture, src, to.w, to.h);
+  // Dry, a size not kept yet is not asked for (the real draw asks).
+  const ScaledPicture* scaled = impl.occlusion.Dry()
+                                    ? render_detail::KeptScaled(display, picture, src, to.w, to.h)
+                                    : render_detail::ScaledFor(display, picture, src, to.w, to.h);
   if (!scaled) return false;
   Tint(scaled->texture, tint);
   const SDL_Rect whole{0, 0, to.w, to.h};
@@ -139,6 +147,7 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   }
   const auto& c = scaled->cover;
   const bool opaque = c.size() == 1 && c[0].opaque && c[0].w == to.w && c[0].h == to.h;
+  if (impl.occlusion.Dry()) return true;
   SDL_SetTextureBlendMode(scaled->texture, copy && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(r, scaled->texture, &whole, &to);
   return true;
@@ -210,12 +219,31 @@ const TextTexture* TextFor(Display& display, const Font& font, std::string_view 
 }
 }  // namespace render_detail
 
+void Painter::StartPass(bool world) { _display.Internals().occlusion.StartPass(world); }
+
+bool Painter::Dry() const { return _display.Internals().occlusion.Dry(); }
+
+bool Painter::LeftOut(float x0, float y0, float x1, float y1) {
+  render_detail::Occlusion& o = _display.Internals().occlusion;
+  if (!o.Hiding()) return false;
+  constexpr float kFar = 1 << 24;
+  for (float v : {x0, y0, x1, y1})
+    if (!(std::fabs(v) < kFar)) return false;
+  // A pixel more on every side: the renderer's rounding never reaches past it.
+  const int l = static_cast<int>(std::floor(std::min(x0, x1))) - 1;
+  const int t = static_cast<int>(std::floor(std::min(y0, y1))) - 1;
+  const int r = static_cast<int>(std::ceil(std::max(x0, x1))) + 1;
+  const int b = static_cast<int>(std::ceil(std::max(y0, y1))) + 1;
+  return o.LeavesOut({l, t, r - l, b - t});
+}
+
 int Painter::Width() const { return _display.Width(); }
 int Painter::Height() const { return _display.Height(); }
 
 void Painter::FillRect(const Rect& rect, Color color) {
   SDL_Renderer* r = _display.Renderer();
   if (!r || color.a <= 0 || rect.width <= 0 || rect.height <= 0 || ClipIsEmpty()) return;
+  if (Dry() || LeftOut(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)) return;
   SDL_Color c = render_detail::ToSdl(color);
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
   SDL_FRect fr{rect.x, rect.y, rect.width, rect.height};
@@ -268,8 +296,18 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
   // a blur, and drawn a pixel off.
   for (float* v : {&dst.x, &dst.y, &dst.w, &dst.h})
     if (const float whole = std::round(*v); std::fabs(*v - whole) < 1e-3f) *v = whole;
+  if (options.angleDegrees == 0) {
+    if (LeftOut(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
+  } else if (_display.Internals().occlusion.Hiding()) {
+    // Turned about its centre of rotation: within the circle through its farthest corner.
+    const float cx = dst.x + dst.w * options.rotationCenter.x, cy = dst.y + dst.h * options.rotationCenter.y;
+    const float rx = std::max(std::fabs(cx - dst.x), std::fabs(dst.x + dst.w - cx));
+    const float ry = std::max(std::fabs(cy - dst.y), std::fabs(dst.y + dst.h - cy));
+    const float radius = std::hypot(rx, ry);
+    if (LeftOut(cx - radius, cy - radius, cx + radius, cy + radius)) return;
+  }
   if (static_cast<double>(dst.w) * dst.h > kMaxScaledPixels) {
-    if (options.angleDegrees != 0) return;  // turned that large, it is no picture to see
+    if (options.angleDegrees != 0 || Dry()) return;  // turned that large, it is no picture to see
     const auto xs = ShownSpans(src.x, src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, Width());
     const auto ys = ShownSpans(src.y, src.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, Height());
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -288,6 +326,7 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
   if (impl.software && impl.keepScaled && options.angleDegrees == 0 && flip == SDL_FLIP_NONE &&
       DrawByShortcut(_display, picture, tex, src, dst, options.tint))
     return;
+  if (Dry()) return;  // the renderer's own draws are not counted on to cover anything
   // A turned picture leaves uncovered corners in the rect it is drawn through, which a copy
   // would not leave as they were.
   const bool copy = options.angleDegrees == 0 && _display.Internals().copyOpaque &&
@@ -341,7 +380,7 @@ void Painter::DrawSliced(const Picture& picture, const Rect& dest, Color tint, f
 void Painter::DrawTriangles(const Picture* picture, const std::vector<Vertex2D>& vertices,
                             const std::vector<int>& indices) {
   SDL_Renderer* r = _display.Renderer();
-  if (!r || vertices.empty() || ClipIsEmpty()) return;
+  if (!r || vertices.empty() || ClipIsEmpty() || Dry()) return;
   SDL_Texture* tex = picture ? picture->TextureFor(_display) : nullptr;
   if (tex) {
     Tint(tex, Color::White());
@@ -354,6 +393,14 @@ void Painter::DrawTriangles(const Picture* picture, const std::vector<Vertex2D>&
   const auto near = [](float v) { return std::isfinite(v) && std::fabs(v) <= kFar; };
   for (const auto& v : vertices)
     if (!near(v.position.x) || !near(v.position.y)) return;
+  if (_display.Internals().occlusion.Hiding()) {
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const auto& v : vertices) {
+      x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (LeftOut(x0, y0, x1, y1)) return;
+  }
   std::vector<SDL_Vertex> sdl;
   sdl.reserve(vertices.size());
   for (const auto& v : vertices) sdl.push_back(ToSdl(v));
@@ -415,7 +462,9 @@ void Painter::DrawPolyline(const std::vector<Vec2>& points, float width, Color c
 int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Color color) {
   const TextTexture* t = render_detail::TextFor(_display, font, utf8);
   if (!t) return 0;
-  if (color.a > 0 && !ClipIsEmpty()) {
+  if (color.a > 0 && !ClipIsEmpty() && !Dry() &&
+      !LeftOut(topLeft.x, topLeft.y, topLeft.x + static_cast<float>(t->width),
+               topLeft.y + static_cast<float>(t->height))) {
     Tint(t->texture, color);
     const Display::Impl& impl = _display.Internals();
     // Whole pixels; a place far past any screen (a broken layout) is left to the renderer.

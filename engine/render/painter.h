@@ -52,6 +52,9 @@ class Painter {
   // One line of text with the top of its line box at topLeft.y; returns its width in pixels.
   int DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Color color);
 
+  // The frame's passes tell which of them draws: the world (before the UI) or the UI.
+  void StartPass(bool world);
+
   // Clipping: each pushed rect is intersected with the one below it.
   void PushClip(const Rect& rect);
   void PopClip();
@@ -61,6 +64,10 @@ class Painter {
  private:
   void ApplyClip();
   bool ClipIsEmpty() const;  // nothing is drawn while an empty clip is on top
+  bool Dry() const;          // the UI's dry run (occlusion.h): nothing is drawn
+  // Whether a draw touching at most the pixels from (x0, y0) to (x1, y1) lies wholly under the
+  // UI's opaque panels (occlusion.h): then it is left out.
+  bool LeftOut(float x0, float y0, float x1, float y1);
   Display& _display;
   std::vector<Rect> _clips;
 };

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/coverage.h"
 #include "engine/render/display.h"
 #include "engine/render/display_internal.h"
+#include "engine/render/draw_passes.h"
 #include "engine/render/font.h"
 #include "engine/render/painter.h"
 #include "engine/render/picture.h"
@@ -350,6 +352,95 @@ TEST(SoftwareShortcuts, ADimOverTheWholeScreenIsTheRenderersOwn) {
   int differing = 0;
   for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != fast[i];
   EXPECT_EQ(differing, 0);
+}
+
+// Frames drawn through the display's passes, a world under a UI, each frame's pixels.
+std::vector<std::vector<std::uint32_t>> RenderPasses(const Scene& world, const Scene& ui, int frames,
+                                                     bool shortcuts,
+                                                     std::vector<std::size_t>* leftOut = nullptr,
+                                                     std::size_t* drawnAgain = nullptr) {
+  Display display;
+  EXPECT_TRUE(display.Open({.width = 320, .height = 200, .offscreen = true}));
+  display.Internals().copyOpaque = shortcuts;
+  display.Internals().keepScaled = shortcuts;
+  display.SetClearColor(Color(0.1f, 0.3f, 0.5f, 1));
+  int frame = 0;
+  const int w = DrawPasses::Add(DrawPasses::kWorld, "test world", [&](Painter& p) {
+    Under(p);
+    world(p, frame);
+  });
+  const int u = DrawPasses::Add(DrawPasses::kUi, "test UI", [&](Painter& p) { ui(p, frame); });
+  std::vector<std::vector<std::uint32_t>> out;
+  for (; frame < frames; ++frame) {
+    display.DrawFrame();
+    if (leftOut) leftOut->push_back(display.Internals().occlusion.LastLeftOut());
+    SDL_Surface* target = display.Internals().target;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(target->w) * target->h);
+    for (int y = 0; y < target->h; ++y)
+      for (int x = 0; x < target->w; ++x)
+        pixels[static_cast<std::size_t>(y) * target->w + x] =
+            static_cast<const std::uint32_t*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFFu;
+    out.push_back(std::move(pixels));
+  }
+  DrawPasses::Remove(w);
+  DrawPasses::Remove(u);
+  if (drawnAgain) *drawnAgain = display.Internals().occlusion.FramesDrawnAgain();
+  return out;
+}
+
+// A screen over a level: the world under an opaque panel is left out, and every frame is the
+// renderer's own as the panel opens, stays, moves, fades, closes and slides away.
+TEST(SoftwareShortcuts, TheWorldUnderAnOpaquePanelIsLeftOutWithTheSamePixels) {
+  auto backdrop = Photo(100, 70);
+  auto sprite = Sprite(60, 45);
+  auto panel = Plain(40, 40, 12, {245, 246, 250, 255});
+  const Scene world = [&](Painter& p, int frame) {
+    const float drift = static_cast<float>(frame % 5);
+    p.DrawPicture(*backdrop, {-10 + drift, -6, 340, 212});  // kept scaled, drawn by its coverage
+    p.DrawPicture(*sprite, {100 + drift, 70, 60, 45});      // wholly under the panel
+    p.DrawPicture(*sprite, {20, 20, 60, 45});               // across its edge
+    DrawOptions turned;
+    turned.angleDegrees = 30 + frame * 7.0f;
+    p.DrawPicture(*sprite, {170, 90, 60, 45}, turned);
+    p.FillRect({30.5f, 60, 260, 50.4f}, Color(0.9f, 0.2f, 0.4f, 0.5f));  // crosses both edges
+    p.DrawPolyline({{80, 150}, {200, 60}, {260, 170}}, 6, Color(0.2f, 0.9f, 0.3f, 0.8f));
+    if (auto font = Font::Get(20)) p.DrawText(*font, "Світ", {120, 120}, Color::White());
+  };
+  // Frame by frame: the panel's rect, its tint's alpha; none while closed.
+  struct Shown {
+    Rect at;
+    float alpha = 1;
+  };
+  auto screen = [](int frame) -> std::optional<Shown> {
+    if (frame < 2 || (frame >= 17 && frame < 19)) return std::nullopt;
+    if (frame == 8) return Shown{{41, 31, 240, 140}};                      // a pixel off
+    if (frame == 12) return Shown{{40, 30, 240, 140}, 0.9f};               // fading
+    if (frame >= 23) return Shown{{40.0f + (frame - 22) * 12, 30, 160, 140}};  // sliding away
+    return Shown{{40, 30, 240, 140}};
+  };
+  const Scene ui = [&](Painter& p, int frame) {
+    const auto s = screen(frame);
+    if (!s) return;
+    p.FillRect({0, 0, 320, 200}, Color(0.05f, 0.08f, 0.15f, 0.6f));  // the dim
+    p.DrawSliced(*panel, s->at, Color(1, 1, 1, s->alpha), 1);
+    if (auto font = Font::Get(18)) p.DrawText(*font, "Питання", {s->at.x + 20, s->at.y + 20}, Color(0.1f, 0.1f, 0.2f));
+  };
+  constexpr int kFrames = 28;
+  std::vector<std::size_t> leftOut;
+  std::size_t drawnAgain = 0;
+  const auto plain = RenderPasses(world, ui, kFrames, false);
+  const auto fast = RenderPasses(world, ui, kFrames, true, &leftOut, &drawnAgain);
+  for (int f = 0; f < kFrames; ++f) {
+    int differing = 0, first = -1;
+    for (std::size_t i = 0; i < plain[f].size(); ++i)
+      if (plain[f][i] != fast[f][i] && differing++ == 0) first = static_cast<int>(i);
+    EXPECT_EQ(differing, 0) << "frame " << f << ", first at (" << first % 320 << ", " << first / 320 << ")";
+    // Left out from the panel's first frame, while it moves too; nothing while it is closed
+    // or fading (a translucent panel is blended, not copied).
+    const bool opaque = screen(f) && f != 12;
+    EXPECT_EQ(leftOut[f] > 0, opaque) << "frame " << f;
+  }
+  EXPECT_EQ(drawnAgain, 0u) << "the UI drew otherwise than it would dry";
 }
 
 class KeptScaled : public ::testing::Test {
