@@ -21,9 +21,9 @@ long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
 void Occlusion::StartFrame(bool enabled, int width, int height) {
   _enabled = enabled;
-  _world = _ui = false;
+  _world = _ui = _dry = false;
   _target = {0, 0, width, height};
-  _dry = false;
+  _draw = _lastHiding = 0;
   _hidden.clear();
   _left.clear();
   _copied.clear();
@@ -31,17 +31,22 @@ void Occlusion::StartFrame(bool enabled, int width, int height) {
 
 void Occlusion::StartDry() {
   _dry = _enabled;
+  _draw = 0;
   _copied.clear();
 }
 
 void Occlusion::EndDry() {
   if (!_dry) return;
   _dry = false;
+  _draw = 0;
   _hidden.swap(_copied);
   _copied.clear();
   // The largest few: most draws lie under one of them, or under none.
-  std::sort(_hidden.begin(), _hidden.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) > Area(b); });
+  std::sort(_hidden.begin(), _hidden.end(),
+            [](const Placed& a, const Placed& b) { return Area(a.rect) > Area(b.rect); });
   if (_hidden.size() > kMaxHidden) _hidden.resize(kMaxHidden);
+  _lastHiding = 0;
+  for (const Placed& h : _hidden) _lastHiding = std::max(_lastHiding, h.draw);
 }
 
 void Occlusion::StartAgain() {
@@ -50,6 +55,7 @@ void Occlusion::StartAgain() {
   _left.clear();
   _copied.clear();
   _world = _ui = _dry = false;
+  _draw = _lastHiding = 0;
 }
 
 void Occlusion::StartPass(bool world) {
@@ -61,9 +67,9 @@ bool Occlusion::LeavesOut(const SDL_Rect& bounds) {
   if (!Hiding()) return false;
   SDL_Rect within;
   if (!SDL_IntersectRect(&bounds, &_target, &within)) return false;
-  for (const SDL_Rect& h : _hidden)
-    if (Contains(h, within)) {
-      _left.push_back(within);
+  for (const Placed& h : _hidden)
+    if (Hides(h) && Contains(h.rect, within)) {
+      _left.push_back({within, _world ? -1 : _draw});
       return true;
     }
   return false;
@@ -73,15 +79,16 @@ void Occlusion::Shown(const SDL_Rect& area, std::vector<SDL_Rect>& shown) {
   shown.clear();
   shown.push_back(area);
   if (!Hiding()) return;
-  for (const SDL_Rect& hole : _hidden) {
+  for (const Placed& hole : _hidden) {
+    if (!Hides(hole)) continue;
     _scratch.clear();
     for (const SDL_Rect& p : shown) {
       SDL_Rect in;
-      if (!SDL_IntersectRect(&p, &hole, &in)) {
+      if (!SDL_IntersectRect(&p, &hole.rect, &in)) {
         _scratch.push_back(p);
         continue;
       }
-      _left.push_back(in);
+      _left.push_back({in, _world ? -1 : _draw});
       // What is left of p around the hole: the bands above and below, the sides between.
       if (in.y > p.y) _scratch.push_back({p.x, p.y, p.w, in.y - p.y});
       if (in.y + in.h < p.y + p.h) _scratch.push_back({p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h});
@@ -96,12 +103,13 @@ void Occlusion::Copied(const SDL_Rect& area) {
   if (!_ui && !_dry) return;
   SDL_Rect within;
   if (SDL_IntersectRect(&area, &_target, &within) && Area(within) >= kMinCopiedPixels)
-    _copied.push_back(within);
+    _copied.push_back({within, _draw});
 }
 
 bool Occlusion::LeftOutIsCovered() const {
-  return std::all_of(_left.begin(), _left.end(), [&](const SDL_Rect& l) {
-    return std::any_of(_copied.begin(), _copied.end(), [&](const SDL_Rect& c) { return Contains(c, l); });
+  return std::all_of(_left.begin(), _left.end(), [&](const Placed& l) {
+    return std::any_of(_copied.begin(), _copied.end(),
+                       [&](const Placed& c) { return c.draw > l.draw && Contains(c.rect, l.rect); });
   });
 }
 
@@ -111,6 +119,7 @@ void Occlusion::FinishFrame() {
   _copied.clear();
   _left.clear();
   _world = _ui = _dry = false;
+  _draw = _lastHiding = 0;
 }
 
 }  // namespace engine::render_detail

@@ -1,12 +1,13 @@
 #pragma once
 // The world hidden under the UI's opaque panels, on the offscreen software target. A screen
 // that opens over a level (a quiz, a test) copies an opaque panel over most of the frame, and
-// every pixel of the world beneath it is drawn only to be overwritten. So each frame first runs
-// the UI's passes dry: nothing is drawn, and the rects it would copy over are noted. Then the
-// world leaves out what lies wholly beneath them and draws its large pictures and fills only
-// where they show, and the UI draws. What was left out is checked against what the UI then
-// really copied; were some of it not copied over, the frame is drawn again whole. The pixels
-// are the very same.
+// every pixel of the world (and of the screen's dim) beneath it is drawn only to be
+// overwritten. So each frame first runs the UI's passes dry: nothing is drawn, and the rects it
+// would copy over are noted with the place of their draw among the UI's draws. Then the world
+// leaves out what lies wholly beneath them and draws its large pictures and fills only where
+// they show, and so does each UI draw made before the copy that hides it. What was left out is
+// checked against what the UI then really copied after it; were some of it not copied over, the
+// frame is drawn again whole. The pixels are the very same.
 #include <SDL.h>
 
 #include <vector>
@@ -30,8 +31,12 @@ class Occlusion {
   bool LeftOutIsCovered() const;
   void FinishFrame();
 
-  // Whether something is hidden while this pass draws.
-  bool Hiding() const { return _world && !_hidden.empty(); }
+  // A draw of the painter begins (the UI's draws are counted, dry and not).
+  void NextDraw() {
+    if (_ui || _dry) ++_draw;
+  }
+  // Whether something is hidden from the draw being made.
+  bool Hiding() const { return (_world && !_hidden.empty()) || (_ui && _lastHiding > _draw); }
   // A draw whose pixels all lie within `bounds`: true when they lie wholly under a hidden rect
   // (it is left out, and noted).
   bool LeavesOut(const SDL_Rect& bounds);
@@ -52,9 +57,18 @@ class Occlusion {
   bool _ui = false;
   bool _dry = false;
   SDL_Rect _target{0, 0, 0, 0};
-  std::vector<SDL_Rect> _hidden;  // this frame's, from the dry run
-  std::vector<SDL_Rect> _left;    // left out this frame
-  std::vector<SDL_Rect> _copied;  // copied over by this frame's UI
+  // A rect, and the UI's draw that copies it over (or, left out, the draw that left it; the
+  // world's are before all of the UI's).
+  struct Placed {
+    SDL_Rect rect;
+    long long draw;
+  };
+  bool Hides(const Placed& h) const { return _world || h.draw > _draw; }
+  long long _draw = 0;        // the UI's draws so far
+  long long _lastHiding = 0;  // the last of the draws that copy a hidden rect
+  std::vector<Placed> _hidden;  // this frame's, from the dry run
+  std::vector<Placed> _left;    // left out this frame
+  std::vector<Placed> _copied;  // copied over by this frame's UI
   std::vector<SDL_Rect> _scratch;
   std::size_t _lastLeft = 0;
   std::size_t _again = 0;

@@ -241,6 +241,7 @@ int Painter::Width() const { return _display.Width(); }
 int Painter::Height() const { return _display.Height(); }
 
 void Painter::FillRect(const Rect& rect, Color color) {
+  _display.Internals().occlusion.NextDraw();
   SDL_Renderer* r = _display.Renderer();
   if (!r || color.a <= 0 || rect.width <= 0 || rect.height <= 0 || ClipIsEmpty()) return;
   if (Dry() || LeftOut(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)) return;
@@ -264,6 +265,7 @@ void Painter::OutlineRect(const Rect& rect, Color color, float width) {
 }
 
 void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOptions& options) {
+  _display.Internals().occlusion.NextDraw();
   SDL_Renderer* r = _display.Renderer();
   if (!r || options.tint.a <= 0 || dest.width == 0 || dest.height == 0 || ClipIsEmpty()) return;
   SDL_Texture* tex = picture.TextureFor(_display);
@@ -379,6 +381,7 @@ void Painter::DrawSliced(const Picture& picture, const Rect& dest, Color tint, f
 
 void Painter::DrawTriangles(const Picture* picture, const std::vector<Vertex2D>& vertices,
                             const std::vector<int>& indices) {
+  _display.Internals().occlusion.NextDraw();
   SDL_Renderer* r = _display.Renderer();
   if (!r || vertices.empty() || ClipIsEmpty() || Dry()) return;
   SDL_Texture* tex = picture ? picture->TextureFor(_display) : nullptr;
@@ -460,6 +463,7 @@ void Painter::DrawPolyline(const std::vector<Vec2>& points, float width, Color c
 }
 
 int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Color color) {
+  _display.Internals().occlusion.NextDraw();
   const TextTexture* t = render_detail::TextFor(_display, font, utf8);
   if (!t) return 0;
   if (color.a > 0 && !ClipIsEmpty() && !Dry() &&

@@ -66,7 +66,7 @@ class Painter {
   bool ClipIsEmpty() const;  // nothing is drawn while an empty clip is on top
   bool Dry() const;          // the UI's dry run (occlusion.h): nothing is drawn
   // Whether a draw touching at most the pixels from (x0, y0) to (x1, y1) lies wholly under the
-  // UI's opaque panels (occlusion.h): then it is left out.
+  // opaque panels the UI copies after it (occlusion.h): then it is left out.
   bool LeftOut(float x0, float y0, float x1, float y1);
   Display& _display;
   std::vector<Rect> _clips;
