@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/platform/input.h"
 #include "engine/platform/log.h"
@@ -42,7 +44,7 @@ void ForgetPicture(unsigned long long pictureId) {
         ++it;
         continue;
       }
-      impl.scaledPixels -= static_cast<std::size_t>(it->first.width) * it->first.height;
+      impl.scaledPixels -= it->first.Pixels();
       SDL_DestroyTexture(it->second.texture);
       it = impl.scaledPictures.erase(it);
     }
@@ -101,22 +103,26 @@ std::optional<std::uint32_t> UniformRegion(Display& display, const Picture& pict
 }
 
 const ScaledPicture* KeptScaled(Display& display, const Picture& picture, const SDL_Rect& source,
-                                int width, int height) {
+                                int width, int height, const SDL_Rect* window) {
   const auto& kept = display.Internals().scaledPictures;
-  const auto it = kept.find(ScaledKey{picture.Id(), source, width, height});
+  const auto it = kept.find(ScaledKey{picture.Id(), source, width, height, window ? *window : SDL_Rect{0, 0, 0, 0}});
   return it == kept.end() ? nullptr : &it->second;
 }
 
 const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const SDL_Rect& source,
-                               int width, int height) {
+                               int width, int height, const SDL_Rect* window) {
   Display::Impl& d = display.Internals();
-  const ScaledKey key{picture.Id(), source, width, height};
+  const ScaledKey key{picture.Id(), source, width, height, window ? *window : SDL_Rect{0, 0, 0, 0}};
   if (auto it = d.scaledPictures.find(key); it != d.scaledPictures.end()) {
     it->second.lastUsedFrame = d.frame;
     return &it->second;
   }
-  const std::size_t pixels = static_cast<std::size_t>(width) * height;
-  if (width <= 0 || height <= 0 || pixels > kScaledBudgetPixels / 2) return nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  if (window && (window->w <= 0 || window->h <= 0 || window->x < 0 || window->y < 0 ||
+                 window->x + window->w > width || window->y + window->h > height))
+    return nullptr;
+  const std::size_t pixels = key.Pixels();
+  if (pixels > kScaledBudgetPixels / 2) return nullptr;
   if (d.scaledAskedOnce.try_emplace(key, d.frame).second) return nullptr;
   d.scaledAskedOnce.erase(key);
   // The pixels from the picture's texture, which holds them on a software display.
@@ -143,6 +149,19 @@ const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const S
     if (scaled) SDL_FreeSurface(scaled);
     return nullptr;
   }
+  if (window) {
+    // Only the window of it, its pixels copied as they are.
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (part)
+      for (int y = 0; y < window->h; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(part->pixels) + static_cast<std::ptrdiff_t>(y) * part->pitch,
+                    static_cast<const std::uint8_t*>(scaled->pixels) +
+                        static_cast<std::ptrdiff_t>(window->y + y) * scaled->pitch + window->x * 4,
+                    static_cast<std::size_t>(window->w) * 4);
+    SDL_FreeSurface(scaled);
+    scaled = part;
+    if (!scaled) return nullptr;
+  }
   ScaledPicture entry;
   entry.texture = SDL_CreateTextureFromSurface(d.renderer, scaled);
   entry.cover = CoverOf(scaled);
@@ -155,7 +174,7 @@ const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const S
                                    [](const auto& a, const auto& b) {
                                      return a.second.lastUsedFrame < b.second.lastUsedFrame;
                                    });
-    d.scaledPixels -= static_cast<std::size_t>(oldest->first.width) * oldest->first.height;
+    d.scaledPixels -= oldest->first.Pixels();
     SDL_DestroyTexture(oldest->second.texture);
     d.scaledPictures.erase(oldest);
   }
@@ -311,7 +330,7 @@ void Display::BeginFrame() {
   }
   for (auto it = d.scaledPictures.begin(); it != d.scaledPictures.end();) {
     if (d.frame - it->second.lastUsedFrame > kKeepFrames) {
-      d.scaledPixels -= static_cast<std::size_t>(it->first.width) * it->first.height;
+      d.scaledPixels -= it->first.Pixels();
       SDL_DestroyTexture(it->second.texture);
       it = d.scaledPictures.erase(it);
     } else {

@@ -45,16 +45,26 @@ struct ScaledKey {
   SDL_Rect source{0, 0, 0, 0};
   int width = 0;
   int height = 0;
+  // The part kept, in the scaled picture's pixels; all zero: the whole. A picture scaled far
+  // past the screen keeps only what of it lies on the screen.
+  SDL_Rect window{0, 0, 0, 0};
   bool operator==(const ScaledKey& o) const {
     return picture == o.picture && source.x == o.source.x && source.y == o.source.y &&
            source.w == o.source.w && source.h == o.source.h && width == o.width &&
-           height == o.height;
+           height == o.height && window.x == o.window.x && window.y == o.window.y &&
+           window.w == o.window.w && window.h == o.window.h;
+  }
+  // The pixels it holds.
+  std::size_t Pixels() const {
+    return window.w > 0 ? static_cast<std::size_t>(window.w) * window.h
+                        : static_cast<std::size_t>(width) * height;
   }
 };
 struct ScaledKeyHash {
   std::size_t operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<unsigned long long>()(k.picture);
-    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.width, k.height})
+    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.width, k.height, k.window.x,
+                  k.window.y, k.window.w, k.window.h})
       h = h * 1000003u ^ std::hash<int>()(v);
     return h;
   }
@@ -126,16 +136,17 @@ std::vector<Display*>& OpenDisplays();
 // Drops the textures of a picture that is being destroyed from every open display.
 void ForgetPicture(unsigned long long pictureId);
 // The picture's region scaled to width x height on a software display, when it is kept (or
-// now made): nullptr the first time a size is asked for, or when it would not fit.
+// now made): nullptr the first time a size is asked for, or when it would not fit. With a
+// `window`, only that part of the scaled picture is kept (its pixels as in the whole).
 const ScaledPicture* ScaledFor(Display& display, const class Picture& picture, const SDL_Rect& source,
-                               int width, int height);
+                               int width, int height, const SDL_Rect* window = nullptr);
+// The same when it is kept already, without asking for it (nothing is made or noted).
+const ScaledPicture* KeptScaled(Display& display, const class Picture& picture, const SDL_Rect& source,
+                                int width, int height, const SDL_Rect* window = nullptr);
 // The pixel (RGBA32, as the picture's texture holds it) that every pixel of the picture's
 // region is, when they are all the same; looked at once per region and display.
 std::optional<std::uint32_t> UniformRegion(Display& display, const class Picture& picture,
                                            const SDL_Rect& source);
-// The same when it is kept already, without asking for it (nothing is made or noted).
-const ScaledPicture* KeptScaled(Display& display, const class Picture& picture, const SDL_Rect& source,
-                                int width, int height);
 // Frees every kept scaled picture of a display (it closes, or a test starts afresh).
 void DropScaled(Display::Impl& impl);
 // A texture of a text run (white, tinted when drawn), cached per display for a few frames.

@@ -133,16 +133,28 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   // Scaling, the renderer scales into the clip when the destination lies within the target,
   // and the whole destination otherwise. A picture kept scaled is the same in the second case,
   // and in the first when the clip cuts nothing of it.
-  if (Inside(to, target) && !Inside(to, clip)) return false;
+  const bool past = !Inside(to, target);
+  if (!past && !Inside(to, clip)) return false;
+  // Scaled far past the screen (too large to keep whole), only what lies on the screen is kept:
+  // the renderer scales it whole, so those pixels are the same.
+  SDL_Rect window{0, 0, to.w, to.h};
+  const bool cut = past && static_cast<std::size_t>(pixels) > kScaledBudgetPixels / 2;
+  if (cut) {
+    SDL_Rect on;
+    if (!SDL_IntersectRect(&to, &target, &on)) return true;
+    window = {on.x - to.x, on.y - to.y, on.w, on.h};
+  }
   // Dry, a size not kept yet is not asked for (the real draw asks).
+  const SDL_Rect* part = cut ? &window : nullptr;
   const ScaledPicture* scaled = impl.occlusion.Dry()
-                                    ? render_detail::KeptScaled(display, picture, src, to.w, to.h)
-                                    : render_detail::ScaledFor(display, picture, src, to.w, to.h);
+                                    ? render_detail::KeptScaled(display, picture, src, to.w, to.h, part)
+                                    : render_detail::ScaledFor(display, picture, src, to.w, to.h, part);
   if (!scaled) return false;
   Tint(scaled->texture, tint);
-  const SDL_Rect whole{0, 0, to.w, to.h};
+  const SDL_Rect whole{0, 0, window.w, window.h};
   if (pixels >= kCoverMinPixels) {
-    render_detail::DrawCovered(display, scaled->texture, scaled->cover, whole, to.x, to.y, copy);
+    render_detail::DrawCovered(display, scaled->texture, scaled->cover, whole, to.x + window.x,
+                               to.y + window.y, copy);
     return true;
   }
   const auto& c = scaled->cover;

@@ -189,6 +189,13 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.DrawPicture(*sprite, {20.4f, 15.7f, 150.6f, 110.2f});
          p.PopClip();
        }},
+      {"scaled far past every edge, too large to keep whole",
+       [&](Painter& p, int) {
+         p.DrawPicture(*sprite, {-500.3f, -400.6f, 1400, 900});
+         p.PushClip({30.5f, 25, 90, 70.4f});
+         p.DrawPicture(*photo, {-700, -620.4f, 1450.7f, 1100}, Tinted(Color(0.9f, 1, 0.8f, 0.9f)));
+         p.PopClip();
+       }},
       {"scaled past an edge under a clip",
        [&](Painter& p, int) {
          p.PushClip({10, 10, 100, 100});
@@ -502,11 +509,13 @@ TEST_F(KeptScaled, TheKeptPixelsStayWithinTheBudget) {
   Frame(all);
   EXPECT_LE(Kept().scaledPixels, kScaledBudgetPixels);
   EXPECT_EQ(Kept().scaledPictures.size(), kScaledBudgetPixels / (700 * 706));
-  // A whole screen is kept; one larger than half the budget never is.
+  // A whole screen is kept; of one larger than half the budget only what lies on the screen.
   for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*sprite, {0, 0, 1280, 720}); });
   EXPECT_TRUE(Kept().scaledPictures.count({sprite->Id(), {0, 0, 64, 64}, 1280, 720}));
   for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*sprite, {-200, -200, 1700, 1100}); });
-  for (const auto& [key, kept] : Kept().scaledPictures) EXPECT_NE(key.width, 1700);
+  EXPECT_TRUE(Kept().scaledPictures.count({sprite->Id(), {0, 0, 64, 64}, 1700, 1100, {200, 200, 1280, 720}}));
+  for (const auto& [key, kept] : Kept().scaledPictures) EXPECT_LE(key.Pixels(), kScaledBudgetPixels / 2);
+  EXPECT_LE(Kept().scaledPixels, kScaledBudgetPixels);
 }
 
 // A picture from rows of characters: '.' clear, '#' opaque, '+' half.
