@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/blend_fill.h"
@@ -59,6 +60,19 @@ std::vector<Run> RunsOf(const std::vector<Kind>& columns) {
 }
 }  // namespace
 
+std::optional<std::uint32_t> UniformPixel(const void* pixels, int pitch, int x, int y, int w,
+                                          int h) {
+  const auto rowAt = [&](int row) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                  static_cast<std::ptrdiff_t>(row) * pitch) + x;
+  };
+  const std::uint32_t first = rowAt(y)[0];
+  for (int row = y; row < y + h; ++row)
+    if (!std::all_of(rowAt(row), rowAt(row) + w, [&](std::uint32_t p) { return p == first; }))
+      return std::nullopt;
+  return first;
+}
+
 std::vector<CoverPart> CoverOf(const SDL_Surface* surface) {
   std::vector<CoverPart> parts;
   if (!surface || surface->w <= 0 || surface->h <= 0) return parts;
@@ -99,22 +113,10 @@ std::vector<CoverPart> CoverOf(const SDL_Surface* surface) {
   }
   for (CoverPart& part : parts) {
     if (part.w * part.h < kUniformMinPixels) continue;
-    const auto rowAt = [&](int y) {
-      return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                    y * surface->pitch) + part.x;
-    };
-    const std::uint32_t first = rowAt(part.y)[0];
-    bool same = true;
-    for (int y = part.y; same && y < part.y + part.h; ++y) {
-      const std::uint32_t* row = rowAt(y);
-      for (int x = 0; x < part.w; ++x)
-        if (row[x] != first) {
-          same = false;
-          break;
-        }
-    }
-    part.uniform = same;
-    part.pixel = first;
+    const auto pixel =
+        UniformPixel(surface->pixels, surface->pitch, part.x, part.y, part.w, part.h);
+    part.uniform = pixel.has_value();
+    part.pixel = pixel.value_or(0);
   }
   return parts;
 }

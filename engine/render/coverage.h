@@ -5,6 +5,7 @@
 // of rows: each one wholly opaque (it can be copied), or mixed (it must be blended); what is
 // clear is left out, since blending a clear pixel leaves the target as it was.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,11 @@ struct CoverPart {
   bool uniform = false;
   std::uint32_t pixel = 0;  // in the surface's format
 };
+
+// The one pixel that fills the region `w` x `h` at (`x`, `y`) of 32-bit pixels (`pitch` bytes a
+// row), or nothing when two of its pixels differ. The region lies within the pixels.
+std::optional<std::uint32_t> UniformPixel(const void* pixels, int pitch, int x, int y, int w,
+                                          int h);
 
 // The parts of a 32-bit surface with an alpha channel, in rows from the top; they do not
 // overlap, and together they hold every pixel that is not wholly clear. A surface without

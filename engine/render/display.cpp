@@ -81,21 +81,7 @@ std::optional<std::uint32_t> UniformRegion(Display& display, const Picture& pict
       format == SDL_PIXELFORMAT_RGBA32 && access == SDL_TEXTUREACCESS_STREAMING && source.w > 0 &&
       source.h > 0 && source.x >= 0 && source.y >= 0 && source.x + source.w <= picture.Width() &&
       source.y + source.h <= picture.Height() && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
-    const auto rowAt = [&](int y) {
-      return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked) +
-                                                    static_cast<std::ptrdiff_t>(y) * pitch) + source.x;
-    };
-    const std::uint32_t first = rowAt(source.y)[0];
-    bool same = true;
-    for (int y = source.y; same && y < source.y + source.h; ++y) {
-      const std::uint32_t* row = rowAt(y);
-      for (int x = 0; x < source.w; ++x)
-        if (row[x] != first) {
-          same = false;
-          break;
-        }
-    }
-    if (same) pixel = first;
+    pixel = render_detail::UniformPixel(locked, pitch, source.x, source.y, source.w, source.h);
     SDL_UnlockTexture(texture);
   }
   d.uniformRegions.emplace(key, pixel);
