@@ -19,9 +19,16 @@ struct NameHash {
 };
 
 struct Tables {
+  // Every type registers before main(): room for the game's lot at once rather than the
+  // tables growing, and rehashing, a step at a time.
+  Tables() {
+    lookUp.reserve(256);
+    byType.reserve(256);
+  }
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;  // All's order
-  // The same by hash: a scene file looks up every component's type by name.
-  std::unordered_map<std::string, const ComponentType*, NameHash, std::equal_to<>> lookUp;
+  // The same by hash: a scene file looks up every component's type by name. The keys view
+  // the names the types own, which live as long as the tables.
+  std::unordered_map<std::string_view, const ComponentType*, NameHash> lookUp;
   std::unordered_map<std::type_index, const ComponentType*> byType;
 };
 
@@ -48,15 +55,17 @@ void ComponentType::Invoke(const MethodInfo& method, Component& component,
 
 bool ComponentRegistry::Register(ComponentType type) {
   auto& d = Data();
-  if (d.byName.count(type.name)) {
+  auto at = d.byName.lower_bound(type.name);
+  if (at != d.byName.end() && at->first == type.name) {
     Log::Error("[ComponentRegistry] Component type registered twice: " + type.name);
     return false;
   }
+  std::string name = type.name;
   auto owned = std::make_unique<ComponentType>(std::move(type));
-  d.byType[owned->type] = owned.get();
-  d.lookUp.emplace(owned->name, owned.get());
-  std::string name = owned->name;
-  d.byName.emplace(std::move(name), std::move(owned));
+  const ComponentType* t = owned.get();
+  d.byType[t->type] = t;
+  d.lookUp.emplace(std::string_view(t->name), t);
+  d.byName.emplace_hint(at, std::move(name), std::move(owned));
   return true;
 }
 
