@@ -9,6 +9,7 @@
 //  - it provides its own loader (pictures, sounds, templates):
 //      static std::vector<std::string> AssetExtensions();               // {".json"}, {".png"} ...
 //      static std::shared_ptr<T> LoadAsset(const AssetFile& file, std::string* error);
+//    (and, to keep the file's bytes without copying them, LoadAsset(AssetFile&& file, ...))
 //  - or it describes its fields (engine::Described) and has no loader of its own: it is a data
 //    asset, read from "<path>.json" (comments allowed) like a JSON record. A wrong-typed value
 //    keeps its default and logs a warning naming the file and the field:
@@ -100,7 +101,9 @@ class Assets {
   static void ClearCache();  // tests and tools
 
  private:
-  using Loader = std::function<std::shared_ptr<const void>(const AssetFile&, std::string*)>;
+  // The file is the loader's to keep: a loader that takes an AssetFile&& may move its bytes
+  // out rather than copy them.
+  using Loader = std::function<std::shared_ptr<const void>(AssetFile&, std::string*)>;
   static bool IsLoadingErased(std::string_view path, std::type_index type,
                               const std::vector<std::string>& extensions);
   static bool ExistsErased(std::string_view path, std::type_index type,
@@ -134,8 +137,8 @@ std::shared_ptr<const T> Assets::Load(std::string_view path, std::string* error)
   if constexpr (FileAsset<T>) {
     p = LoadErased(
         path, typeid(T), T::AssetExtensions(),
-        [](const AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
-          return T::LoadAsset(f, e);
+        [](AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
+          return T::LoadAsset(std::move(f), e);
         },
         error);
   } else {
@@ -143,7 +146,7 @@ std::shared_ptr<const T> Assets::Load(std::string_view path, std::string* error)
                   "an asset type needs AssetExtensions/LoadAsset or DescribeFields");
     p = LoadErased(
         path, typeid(T), {".json"},
-        [](const AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
+        [](AssetFile& f, std::string* e) -> std::shared_ptr<const void> {
           auto value = std::make_shared<T>();
           bool ok = detail::ReadDataAsset(
               f, e, [&](const Json& json, SerialContext& ctx) {

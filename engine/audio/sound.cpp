@@ -181,6 +181,10 @@ std::shared_ptr<Sound> Sound::LoadAsset(const AssetFile& file, std::string* erro
   return Load(file.path, file.bytes, Mode::ByLength, error);
 }
 
+std::shared_ptr<Sound> Sound::LoadAsset(AssetFile&& file, std::string* error) {
+  return Load(file.path, std::move(file.bytes), Mode::ByLength, error);
+}
+
 std::shared_ptr<Sound> Sound::Decode(const std::string& name, const std::string& bytes,
                                      std::string* error) {
   return Load(name, bytes, Mode::Whole, error);

@@ -32,6 +32,8 @@ class Sound {
 
   static std::vector<std::string> AssetExtensions();
   static std::shared_ptr<Sound> LoadAsset(const AssetFile& file, std::string* error);
+  // The same, keeping the file's bytes (a streamed clip holds them) rather than a copy.
+  static std::shared_ptr<Sound> LoadAsset(AssetFile&& file, std::string* error);
   // Decodes a whole file held in memory; nullptr and a reason when it is not a sound.
   static std::shared_ptr<Sound> Decode(const std::string& name, const std::string& bytes,
                                        std::string* error);
