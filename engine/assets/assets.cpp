@@ -17,19 +17,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Keys of the tables below: a name and the asset type. Looked up by a view of the name, so
+// that a look-up makes no string.
+using Key = std::pair<std::string, std::type_index>;
+struct KeyLess {
+  using is_transparent = void;
+  using View = std::pair<std::string_view, std::type_index>;
+  static View Of(const Key& k) { return {k.first, k.second}; }
+  static const View& Of(const View& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return Of(a) < Of(b);
+  }
+};
+using View = KeyLess::View;
+
 struct Store {
   std::optional<fs::path> root;
   // The root as text, each with a separator at the end: as given (for the files' names) and
   // lexically normal (for the keys of files). Made again after SetRoot.
   std::string rootText;
   std::string rootKey;
-  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache;
+  std::map<Key, std::shared_ptr<const void>, KeyLess> cache;
   // The same file asked for by another spelling ("Notes/a" and "Notes/a.txt") is one asset.
-  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> byFile;
+  std::map<Key, std::shared_ptr<const void>, KeyLess> byFile;
   std::map<const void*, std::string> paths;
   // Files being read right now (by their normal full path), so that a chain of references
   // that comes back to one of them ends there.
-  std::set<std::pair<std::string, std::type_index>> loading;
+  std::set<Key, KeyLess> loading;
   Event<const std::string&, std::type_index> loaded;
 };
 
@@ -183,8 +198,8 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
                                                const std::vector<std::string>& extensions,
                                                const Loader& loader, std::string* error) {
   auto& store = TheStore();
+  if (auto it = store.cache.find(View{path, type}); it != store.cache.end()) return it->second;
   std::string key(path);
-  if (auto it = store.cache.find({key, type}); it != store.cache.end()) return it->second;
 
   auto fail = [&](const std::string& reason) -> std::shared_ptr<const void> {
     if (error) {
@@ -199,18 +214,17 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
   if (!found) return fail("not found");
   const std::string normalName = NormalName(found->name);
   const std::string fileKey = RootTexts().rootKey + normalName;
-  if (auto it = store.byFile.find({fileKey, type}); it != store.byFile.end()) {
+  if (auto it = store.byFile.find(View{fileKey, type}); it != store.byFile.end()) {
     store.cache.emplace(std::make_pair(key, type), it->second);
     return it->second;
   }
-  const auto loadingKey = std::make_pair(fileKey, type);
-  if (store.loading.contains(loadingKey)) return fail("refers back to itself while it loads");
-  store.loading.insert(loadingKey);
+  auto [loadingAt, notLoading] = store.loading.emplace(fileKey, type);
+  if (!notLoading) return fail("refers back to itself while it loads");
   struct Done {
     Store& store;
-    std::pair<std::string, std::type_index> key;
-    ~Done() { store.loading.erase(key); }
-  } done{store, loadingKey};
+    std::set<Key, KeyLess>::iterator at;
+    ~Done() { store.loading.erase(at); }
+  } done{store, loadingAt};
 
   AssetFile file;
   file.path = key;
@@ -242,7 +256,7 @@ std::shared_ptr<const void> Assets::LoadErased(std::string_view path, std::type_
 bool Assets::ExistsErased(std::string_view path, std::type_index type,
                           const std::vector<std::string>& extensions) {
   auto& store = TheStore();
-  if (store.cache.contains({std::string(path), type})) return true;
+  if (store.cache.contains(View{path, type})) return true;
   return FindFile(path, extensions).has_value();
 }
 
