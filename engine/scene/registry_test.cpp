@@ -18,14 +18,17 @@ struct Numbered : Component {};
 // Names long enough to live outside the string itself, registered in bulk as a game's static
 // set-up does: a type is found by its name and by its C++ type whatever came after it, and a
 // second type under a name already taken is refused and changes nothing.
-template <int... N>
+template <int From, int... N>
 void RegisterAll(std::integer_sequence<int, N...>) {
-  (ComponentRegistry::Add<Numbered<N>>("RegistryTestComponentNumber" + std::to_string(N)), ...);
+  (ComponentRegistry::Add<Numbered<From + N>>("RegistryTestComponentNumber" +
+                                              std::to_string(From + N)),
+   ...);
 }
 
 TEST(ComponentRegistry, TypesAreFoundByNameAndByTypeAfterManyMoreAndAReusedNameIsRefused) {
   ASSERT_TRUE(ComponentRegistry::Add<Numbered<1000>>("RegistryTestFirstOfAll"));
-  RegisterAll(std::make_integer_sequence<int, 300>{});
+  RegisterAll<0>(std::make_integer_sequence<int, 150>{});
+  RegisterAll<150>(std::make_integer_sequence<int, 150>{});
 
   const ComponentType* first = ComponentRegistry::Find("RegistryTestFirstOfAll");
   ASSERT_NE(first, nullptr);
