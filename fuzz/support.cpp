@@ -13,6 +13,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
+#include "engine/render/display_internal.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/runtime.h"
 #include "engine/world/frame_drawing.h"
@@ -109,6 +110,10 @@ void OpenDisplay() {
   std::string error;
   if (!gDisplay->Open(options, &error)) Fail("no offscreen display", error);
   gDrawing = new engine::FrameDrawing(*gDisplay);
+  // The pictures an input loads are decoded at their first look, not all of them ahead on the
+  // decoding threads: that would spend most of every input inflating the game's own pictures
+  // again, hidden ones too.
+  engine::render_detail::SetDecodingAhead(false);
   std::atexit(TearDownWorld);
   engine::Input::SetScreenSize(options.width, options.height);
 }

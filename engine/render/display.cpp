@@ -21,6 +21,7 @@ namespace {
 Display* gCurrent = nullptr;
 unsigned long long gNextSerial = 0;
 bool gFramesDrawn = false;
+bool gDecodingAhead = true;
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
@@ -28,8 +29,9 @@ void SetError(std::string* error, const std::string& text) {
 }  // namespace
 
 namespace render_detail {
-bool FramesDrawn() { return gFramesDrawn; }
 void ForgetFramesDrawn() { gFramesDrawn = false; }
+bool DecodesAhead() { return gFramesDrawn && gDecodingAhead; }
+void SetDecodingAhead(bool enabled) { gDecodingAhead = enabled; }
 
 std::vector<Display*>& OpenDisplays() {
   static std::vector<Display*> displays;

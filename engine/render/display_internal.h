@@ -128,10 +128,13 @@ struct Display::Impl {
 };
 
 namespace render_detail {
-// Whether any display has begun a frame: the game draws, so pictures are decoded as they load.
-bool FramesDrawn();
 // Tests: as if no display had begun a frame yet.
 void ForgetFramesDrawn();
+// Whether a picture loaded now is decoded ahead on the decoding threads: once any display has
+// begun a frame (the game draws), unless turned off. The fuzz targets turn it off: they load the game's pictures anew for
+// every input and look at few of them.
+bool DecodesAhead();
+void SetDecodingAhead(bool enabled);
 std::vector<Display*>& OpenDisplays();
 // Drops the textures of a picture that is being destroyed from every open display.
 void ForgetPicture(unsigned long long pictureId);

@@ -76,7 +76,7 @@ std::shared_ptr<Picture> Picture::LoadAsset(const AssetFile& file, std::string* 
     picture->_encoded = std::make_shared<const std::string>(file.bytes);
     picture->_width = size->first;
     picture->_height = size->second;
-    if (render_detail::FramesDrawn()) picture->_decoding = render_detail::StartDecoding(picture->_encoded);
+    if (render_detail::DecodesAhead()) picture->_decoding = render_detail::StartDecoding(picture->_encoded);
   } else {
     render_detail::DecodedPixels pixels = render_detail::DecodePixels(file.bytes);
     if (!pixels.surface) {
