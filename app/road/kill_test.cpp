@@ -219,26 +219,42 @@ KillOutcome KillAndRestart(const Reference& ref, const Kill& kill) {
   return outcome;
 }
 
-// Whether every text of `part` is in `whole`, in the same order.
-bool InOrderIn(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
-  auto at = whole.begin();
-  for (const auto& text : part) {
-    at = std::find(at, whole.end(), text);
-    if (at == whole.end()) return false;
+// The versions of two uninterrupted roads as one list in the road's order. Each is the road's
+// own list with perhaps a version that a busy machine let go by before the watch held the game
+// still, so the shortest list that holds both in order is the road's (or one that a missed
+// version in both leaves short).
+std::vector<std::string> Merged(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  // common[i][j]: the longest run of versions that a[i..] and b[j..] share in order.
+  std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+  for (std::size_t i = a.size(); i-- > 0;)
+    for (std::size_t j = b.size(); j-- > 0;)
+      common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
+                                  : std::max(common[i + 1][j], common[i][j + 1]);
+  std::vector<std::string> merged;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      merged.push_back(a[i++]);
+      ++j;
+    } else if (j == b.size() || (i < a.size() && common[i + 1][j] >= common[i][j + 1])) {
+      merged.push_back(a[i++]);
+    } else {
+      merged.push_back(b[j++]);
+    }
   }
-  return true;
+  return merged;
 }
 
 TEST(KillNine, ProgressSurvivesAKillAnywhereOnTheRoad) {
   // Two uninterrupted roads side by side: a version that a busy machine let go by before the
-  // watch held the game still is in the other's list (the road is the same each time).
+  // watch held the game still is in the other's list (the road is the same each time; a road
+  // that wrote another save shows as a save the road never wrote, below).
   Reference other;
   std::thread second([&] { other = RunUninterrupted(); });
   Reference ref = RunUninterrupted();
   second.join();
-  if (other.versions.size() > ref.versions.size()) std::swap(ref, other);
-  ASSERT_TRUE(InOrderIn(other.versions, ref.versions))
-      << "two uninterrupted roads wrote different saves";
+  ref.versions = Merged(ref.versions, other.versions);
+  ref.duration = std::min(ref.duration, other.duration);
   // The seeded save, the game's first write of it, the reward's two writes, the combine and
   // the drop's: one version each at the least.
   ASSERT_GE(ref.versions.size(), 4u);
