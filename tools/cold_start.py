@@ -11,7 +11,10 @@ on a slow disk most of the wall-clock time is the disk's). --before adds the gam
 build (an older commit) as a third side, to measure a change in the same run. Prints, for the
 wall-clock time and for the processor time (user + system, which other work on the machine
 disturbs less), the median, the 10th and 90th percentiles of each side and the ratios of the
-medians. --x-server runs every side on a virtual X server of its own (Xvfb and xauth, which
+medians. Every program runs as a copy of its file made in the temporary folder, as an installed
+program is a copied file: one just written by the linker was measured to start about 0.1x
+slower than a copy of itself, which would make the ratios hang on when each was linked.
+--x-server runs every side on a virtual X server of its own (Xvfb and xauth, which
 tools/setup.sh installs), as the windowed tests do, and adds the game in its window ("window":
 no --headless, SDL's software renderer, OpenAL's null driver) as one more side.
 """
@@ -80,6 +83,16 @@ def main():
     for name in ("SDL_VIDEODRIVER", "DISPLAY", "XAUTHORITY"):
         env.pop(name, None)
     work = tempfile.mkdtemp(prefix="nmt-cold-", dir=args.data_root)
+    copies = os.path.join(work, "programs")
+    os.mkdir(copies)
+
+    def copied(exe, name):
+        if not exe:
+            return None
+        os.mkdir(os.path.join(copies, name))
+        return shutil.copy2(exe, os.path.join(copies, name, os.path.basename(exe)))
+
+    game, floor, before = copied(game, "game"), copied(floor, "floor"), copied(before, "before")
     server = None
     if args.x_server:
         server, x_env = start_x_server(work)
