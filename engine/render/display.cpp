@@ -125,37 +125,46 @@ const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const S
     return nullptr;
   SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(locked, picture.Width(), picture.Height(), 32,
                                                          pitch, SDL_PIXELFORMAT_RGBA32);
+  // The kept copy is scaled straight into its own texture's pixels (a streaming one, which a
+  // software renderer keeps as a plain surface): no surface made, zeroed and copied over again.
+  const int keptW = window ? window->w : width, keptH = window ? window->h : height;
+  ScaledPicture entry;
+  entry.texture = rgba ? SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                           keptW, keptH)
+                       : nullptr;
+  void* keptPixels = nullptr;
+  int keptPitch = 0;
+  SDL_Surface* kept = nullptr;
+  if (entry.texture && SDL_LockTexture(entry.texture, nullptr, &keptPixels, &keptPitch) == 0) {
+    kept = SDL_CreateRGBSurfaceWithFormatFrom(keptPixels, keptW, keptH, 32, keptPitch, SDL_PIXELFORMAT_RGBA32);
+    if (!kept) SDL_UnlockTexture(entry.texture);
+  }
   // The very scaling the renderer does for a scaled copy (bilinear, into a picture of the
-  // destination's size), done once.
+  // destination's size), done once; of a window, only its pixels are kept, as they are.
   SDL_Surface* scaled =
-      rgba ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+      kept && window ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : kept;
   SDL_Rect from = source;
-  const bool made = scaled && SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) == 0;
+  bool made = scaled && SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) == 0;
   if (rgba) SDL_FreeSurface(rgba);
   SDL_UnlockTexture(texture);
+  if (made && window) {
+    for (int y = 0; y < window->h; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                  static_cast<const std::uint8_t*>(scaled->pixels) +
+                      static_cast<std::ptrdiff_t>(window->y + y) * scaled->pitch + window->x * 4,
+                  static_cast<std::size_t>(window->w) * 4);
+  }
+  if (scaled && scaled != kept) SDL_FreeSurface(scaled);
+  if (made) entry.cover = CoverOf(kept);
+  if (kept) {
+    SDL_FreeSurface(kept);
+    SDL_UnlockTexture(entry.texture);
+  }
   if (!made) {
-    if (scaled) SDL_FreeSurface(scaled);
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
     return nullptr;
   }
-  if (window) {
-    // Only the window of it, its pixels copied as they are.
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (part)
-      for (int y = 0; y < window->h; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(part->pixels) + static_cast<std::ptrdiff_t>(y) * part->pitch,
-                    static_cast<const std::uint8_t*>(scaled->pixels) +
-                        static_cast<std::ptrdiff_t>(window->y + y) * scaled->pitch + window->x * 4,
-                    static_cast<std::size_t>(window->w) * 4);
-    SDL_FreeSurface(scaled);
-    scaled = part;
-    if (!scaled) return nullptr;
-  }
-  ScaledPicture entry;
-  entry.texture = SDL_CreateTextureFromSurface(d.renderer, scaled);
-  entry.cover = CoverOf(scaled);
   entry.lastUsedFrame = d.frame;
-  SDL_FreeSurface(scaled);
-  if (!entry.texture) return nullptr;
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   while (d.scaledPixels + pixels > kScaledBudgetPixels && !d.scaledPictures.empty()) {
     auto oldest = std::min_element(d.scaledPictures.begin(), d.scaledPictures.end(),
