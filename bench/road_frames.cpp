@@ -267,6 +267,14 @@ void BM_RoadFrames(benchmark::State& state) {
                 f->ms - f->drawMs - f->afterDrawMs, f->drawMs, f->afterDrawMs, what.c_str());
     ++i;
   }
+  // A scene's first two frames (the frame after each load), over the budget or not: they make
+  // the textures of its pictures and its first scaled copies.
+  std::printf("  first frames of each scene (total / cpu / waited for decoding, ms):");
+  for (std::size_t i = 0; i + 1 < road.size(); ++i)
+    if (!road[i].scenes.empty())
+      for (std::size_t k = i + 1; k <= i + 2 && k < road.size(); ++k)
+        std::printf(" %lld: %.1f/%.1f/%.1f", road[k].number, road[k].ms, road[k].cpuMs, road[k].decodeWaitMs);
+  std::printf("\n");
   std::fflush(stdout);
 }
 BENCHMARK(BM_RoadFrames)->Iterations(1)->Unit(benchmark::kSecond);
