@@ -48,18 +48,15 @@ MAX_SIDE = 2048     # the largest texture side every phone takes
 
 
 # A picture of this many pixels or more (a background, a level's wide layers, a long rule page)
-# is stored with zlib's fastest level. The game inflates it while a scene starts, and packed as
-# tight as zlib can, such a picture inflates two to four times slower, to save a few tens of KB.
-FAST_DECODE_PIXELS = 512 * 1024
+# is stored for speed rather than size: zlib's fastest level, and every row unfiltered. The game
+# decodes it while a scene starts. Packed as tight as zlib can, such a picture inflates two to four
+# times slower, and undoing the per-row filters an encoder picks (Paeth above all) takes longer
+# than the inflating itself; for these flat, outlined pictures either saves only a few KB.
+FAST_DECODE_PIXELS = 64 * 1024
 
 
-def zlib_level(width, height):
-    return 1 if width * height >= FAST_DECODE_PIXELS else 9
-
-
-def png_options(width, height):
-    """Pillow's save options for a PNG of this size."""
-    return {"compress_level": 1} if zlib_level(width, height) == 1 else {"optimize": True}
+def stored_fast(width, height):
+    return width * height >= FAST_DECODE_PIXELS
 
 
 def check_size(path, width, height):
@@ -184,12 +181,33 @@ def render_paint(width, height, paint, ss):
 
 def write_png(path, width, height, pixels):
     """pixels: rows of (r, g, b, a) tuples, 0..255. Same pixels, same bytes."""
-    check_size(path, width, height)
-    raw = bytearray()
+    rgba = bytearray()
     for row in pixels:
-        raw.append(0)
         for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
+            rgba += bytes((r, g, b, a))
+    _write_rgba(path, width, height, bytes(rgba))
+
+
+def save_image(img, path):
+    """Saves a Pillow picture: through Pillow, packed tight, or when it is large, as write_png
+    stores it (fastest level, rows unfiltered). Same pixels, same bytes."""
+    width, height = img.size
+    if stored_fast(width, height):
+        _write_rgba(path, width, height, img.convert("RGBA").tobytes())
+        return
+    check_size(path, width, height)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.save(path, optimize=True)
+
+
+def _write_rgba(path, width, height, rgba):
+    """rgba: the pixels' bytes, rows top to bottom. Each row goes unfiltered (filter byte 0)."""
+    check_size(path, width, height)
+    stride = width * 4
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        raw += rgba[y * stride:(y + 1) * stride]
 
     def chunk(kind, data):
         body = kind + data
@@ -197,7 +215,7 @@ def write_png(path, width, height, pixels):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), zlib_level(width, height)))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 1 if stored_fast(width, height) else 9))
     png += chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:

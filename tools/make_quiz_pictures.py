@@ -81,9 +81,7 @@ class Page:
                 p[3](draw, self.margin, p[1], inner)
             else:
                 draw.line([(self.margin, p[1]), (self.width - self.margin, p[1])], fill=RULE, width=2)
-        art_style.check_size(path, self.width, height)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        img.save(path, **art_style.png_options(self.width, height))
+        art_style.save_image(img, path)
 
 
 def rules():

@@ -11,7 +11,7 @@ import math
 import os
 
 from art_style import (CRYSTAL_GREY, CRYSTALS, OUTLINE_WIDTH, SPRITES, check_size, colour, font, pil,
-                       png_options, rgb, wrap)
+                       rgb, save_image, wrap)
 
 Image, ImageDraw, _ = pil()
 
@@ -69,8 +69,7 @@ class Canvas:
         """`ppu`: design units to a world unit; stored scaled with the picture."""
         check_size(os.path.join(folder, name + ".png"), self.w, self.h)
         os.makedirs(folder, exist_ok=True)
-        out = self.img.resize((self.w, self.h), Image.LANCZOS)
-        out.save(os.path.join(folder, name + ".png"), **png_options(self.w, self.h))
+        save_image(self.img.resize((self.w, self.h), Image.LANCZOS), os.path.join(folder, name + ".png"))
         stored = ppu * self.k
         stored = int(stored) if float(stored).is_integer() else round(stored, 4)
         with open(os.path.join(folder, name + ".picture.json"), "w", encoding="utf-8") as f:
