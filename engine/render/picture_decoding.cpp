@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/render/png_reader.h"
 #include "engine/render/sdl_libraries.h"
 
 namespace engine::render_detail {
@@ -53,27 +54,32 @@ void FindOpacity(const SDL_Surface* rgba, bool* wholeOpaque, std::vector<std::ui
 
 DecodedPixels DecodePixels(std::string_view bytes) {
   DecodedPixels out;
-  const ImageLibrary* images = Images(&out.error);
-  if (!images) return out;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? images->Load_RW(rw, 1) : nullptr;
-  if (!loaded) {
-    out.error = std::string("not a readable picture: ") + SDL_GetError();
-    return out;
-  }
-  // A PNG with an alpha channel comes out as RGBA32 already; anything else is made so.
-  SDL_Surface* rgba = loaded;
-  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-      out.error = std::string("cannot convert the picture: ") + SDL_GetError();
+  if (LooksLikePng(bytes) && PngReaderReady()) {
+    // libpng straight into RGBA32.
+    out.surface = ReadPng(bytes, &out.error);
+    if (!out.surface) return out;
+  } else {
+    const ImageLibrary* images = Images(&out.error);
+    if (!images) return out;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? images->Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+      out.error = std::string("not a readable picture: ") + SDL_GetError();
       return out;
     }
+    // A PNG with an alpha channel comes out as RGBA32 already; anything else is made so.
+    out.surface = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+      out.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+      if (!out.surface) {
+        out.error = std::string("cannot convert the picture: ") + SDL_GetError();
+        return out;
+      }
+    }
   }
-  out.surface = rgba;
-  FindOpacity(rgba, &out.wholeOpaque, &out.clearBits);
-  out.cover = CoverOf(rgba);
+  FindOpacity(out.surface, &out.wholeOpaque, &out.clearBits);
+  out.cover = CoverOf(out.surface);
   return out;
 }
 
@@ -184,8 +190,11 @@ Workers& TheWorkers() {
 }  // namespace
 
 std::shared_ptr<DecodeJob> StartDecoding(std::shared_ptr<const std::string> bytes) {
-  // The library is loaded here, on the main thread, before any worker uses it.
-  if (!bytes || !Images(nullptr)) return nullptr;
+  // The libraries are loaded here, on the main thread, before any worker uses them: libpng
+  // for PNG files, SDL_image for the rest (and for PNG when libpng cannot be loaded).
+  if (!bytes) return nullptr;
+  const bool png = LooksLikePng(*bytes) && PngReaderReady();
+  if (!png && !Images(nullptr)) return nullptr;
   auto job = std::make_shared<DecodeJob>(std::move(bytes));
   TheWorkers().Push(job);
   return job;
