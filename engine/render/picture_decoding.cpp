@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -34,20 +36,49 @@ DecodedPixels::~DecodedPixels() {
 
 SDL_Surface* DecodedPixels::Release() { return std::exchange(surface, nullptr); }
 
+namespace {
+
+// RGBA32 keeps alpha in each pixel's fourth byte: where that byte sits in the pixel read as a
+// number.
+constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+
+// One bit for each of up to 64 pixels, set where the pixel is not opaque. Branch-free: a flag
+// byte per pixel (which compilers do several pixels at a time), then eight flags at once
+// gathered into eight bits by one multiplication.
+std::uint64_t NotOpaque(const std::uint8_t* pixels, int count) {
+  std::uint8_t flags[64] = {};
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t p;
+    std::memcpy(&p, pixels + 4 * i, 4);
+    flags[i] = ((p >> kAlphaShift) & 0xFF) != 0xFF;
+  }
+  std::uint64_t bits = 0;
+  for (int g = 0; g < 8; ++g) {
+    std::uint64_t eight = 0;  // flag k in byte k
+    for (int k = 0; k < 8; ++k) eight |= std::uint64_t{flags[g * 8 + k]} << (8 * k);
+    bits |= ((eight * 0x0102040810204080u) >> 56) << (8 * g);
+  }
+  return bits;
+}
+
+}  // namespace
+
 void FindOpacity(const SDL_Surface* rgba, bool* wholeOpaque, std::vector<std::uint64_t>* clearBits) {
   const int w = rgba->w, h = rgba->h;
   const std::size_t words = (static_cast<std::size_t>(w) + 63) / 64;
-  *wholeOpaque = true;
   std::vector<std::uint64_t> bits(words * static_cast<std::size_t>(h));
+  std::uint64_t any = 0;
   for (int row = 0; row < h; ++row) {
-    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch;
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) +
+                    static_cast<std::ptrdiff_t>(row) * rgba->pitch;
     std::uint64_t* line = &bits[static_cast<std::size_t>(row) * words];
-    for (int col = 0; col < w; ++col)
-      if (p[col * 4 + 3] != 255) {
-        line[col / 64] |= std::uint64_t{1} << (col % 64);
-        *wholeOpaque = false;
-      }
+    for (std::size_t word = 0; word < words; ++word) {
+      const int count = std::min(64, w - static_cast<int>(word) * 64);
+      line[word] = count == 64 ? NotOpaque(p + word * 256, 64) : NotOpaque(p + word * 256, count);
+      any |= line[word];
+    }
   }
+  *wholeOpaque = any == 0;
   if (*wholeOpaque) bits.clear();
   *clearBits = std::move(bits);
 }

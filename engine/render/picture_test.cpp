@@ -323,5 +323,56 @@ TEST_F(PictureFiles, APictureWhoseTextureHoldsItsPixelsDrawsAndReadsAsEver) {
   }
 }
 
+// Which pixels are not opaque, one bit each in rows of 64-pixel words: rows that end inside a
+// word, just before or after one, or two words on; rows spaced wider than their pixels, the
+// space between them clear (it must not be read as pixels).
+TEST(Opacity, EachPixelThatIsNotWhollyOpaqueHasItsBit) {
+  const std::uint8_t alphas[] = {0, 255, 128, 255, 255, 254, 1, 255, 255, 255, 255};
+  for (int w : {1, 63, 64, 65, 130}) {
+    for (const char* pattern : {"mixed", "opaque", "the last pixel clear", "clear"}) {
+      SCOPED_TRACE(std::to_string(w) + " wide, " + pattern);
+      const int h = 3, pitch = (w + 3) * 4;
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * h, 0);
+      const auto alphaAt = [&](int x, int y) -> std::uint8_t {
+        const std::string_view p = pattern;
+        if (p == "opaque") return 255;
+        if (p == "clear") return 0;
+        if (p == "the last pixel clear") return x == w - 1 && y == h - 1 ? 0 : 255;
+        return alphas[(x * 7 + y * 3) % std::size(alphas)];
+      };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          std::uint8_t* p = &pixels[static_cast<std::size_t>(y) * pitch + x * 4];
+          p[0] = static_cast<std::uint8_t>(x);
+          p[1] = 0xFF;
+          p[2] = static_cast<std::uint8_t>(y);
+          p[3] = alphaAt(x, y);
+        }
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, pitch,
+                                                          SDL_PIXELFORMAT_RGBA32);
+      ASSERT_NE(s, nullptr);
+      bool whole = true;
+      std::vector<std::uint64_t> bits{42};
+      render_detail::FindOpacity(s, &whole, &bits);
+      SDL_FreeSurface(s);
+      const bool opaque = std::string_view(pattern) == "opaque";
+      EXPECT_EQ(whole, opaque);
+      if (opaque) {
+        EXPECT_TRUE(bits.empty());
+        continue;
+      }
+      const std::size_t words = (w + 63) / 64;
+      ASSERT_EQ(bits.size(), words * h);
+      for (int y = 0; y < h; ++y)
+        for (std::size_t word = 0; word < words; ++word) {
+          std::uint64_t expected = 0;
+          for (int x = static_cast<int>(word) * 64; x < std::min<int>(w, (word + 1) * 64); ++x)
+            if (alphaAt(x, y) != 255) expected |= std::uint64_t{1} << (x % 64);
+          EXPECT_EQ(bits[y * words + word], expected) << "row " << y << ", word " << word;
+        }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
