@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/blend_fill.h"
 #include "engine/render/display.h"
@@ -81,27 +82,39 @@ std::vector<CoverPart> CoverOf(const SDL_Surface* surface) {
   if (!f->Amask) return {{0, 0, whole.w, whole.h, true}};
   if (f->BytesPerPixel != 4 || f->Aloss != 0) return {{0, 0, whole.w, whole.h, false}};
   const int w = surface->w, h = surface->h;
-  const int alphaByte = f->Ashift / 8;  // little-endian words: the byte of alpha in each pixel
-  std::vector<std::uint8_t> all(static_cast<std::size_t>(w)), any(static_cast<std::size_t>(w));
-  std::vector<Kind> columns(static_cast<std::size_t>(w));
+  const int alphaShift = f->Ashift;
+  // Each column's pixels in the band ANDed and ORed whole (a word at a time, many columns at
+  // once): their alpha bytes tell whether all of the column is opaque, or any of it shows.
+  std::vector<std::uint32_t> all(static_cast<std::size_t>(w)), any(static_cast<std::size_t>(w));
+  std::vector<Kind> columns(static_cast<std::size_t>(w)), previousColumns(columns.size());
   std::vector<Run> previous;
   std::size_t previousFirst = 0;  // where the previous band's parts start in `parts`
   for (int y0 = 0; y0 < h; y0 += kBandRows) {
     const int y1 = std::min(h, y0 + kBandRows);
-    std::fill(all.begin(), all.end(), 255);
+    std::fill(all.begin(), all.end(), ~std::uint32_t{0});
     std::fill(any.begin(), any.end(), 0);
     for (int y = y0; y < y1; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch;
+      std::uint32_t* a = all.data();
+      std::uint32_t* o = any.data();
       for (int x = 0; x < w; ++x) {
-        const std::uint8_t a = row[x * 4 + alphaByte];
-        all[x] &= a;
-        any[x] |= a;
+        std::uint32_t p;
+        std::memcpy(&p, row + 4 * x, 4);
+        a[x] &= p;
+        o[x] |= p;
       }
     }
-    for (int x = 0; x < w; ++x)
-      columns[x] = all[x] == 255 ? Kind::Opaque : (any[x] == 0 ? Kind::Clear : Kind::Mixed);
-    std::vector<Run> runs = RunsOf(columns);
-    if (y0 > 0 && runs == previous) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t allAlpha = (all[x] >> alphaShift) & 0xFF;
+      const std::uint32_t anyAlpha = (any[x] >> alphaShift) & 0xFF;
+      columns[x] = allAlpha == 255 ? Kind::Opaque : (anyAlpha == 0 ? Kind::Clear : Kind::Mixed);
+    }
+    // Columns of the same kinds as the band above have the same runs: only new ones are worked out.
+    const bool sameColumns = y0 > 0 && columns == previousColumns;
+    if (!sameColumns) std::swap(columns, previousColumns);
+    std::vector<Run> runs = sameColumns ? std::vector<Run>{} : RunsOf(previousColumns);
+    if (y0 > 0 && (sameColumns || runs == previous)) {
       // The same runs as the band above: its parts grow down instead.
       for (std::size_t i = previousFirst; i < parts.size(); ++i) parts[i].h += y1 - y0;
       continue;
