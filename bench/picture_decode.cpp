@@ -12,6 +12,7 @@
 #include "bench/support.h"
 #include "engine/render/coverage.h"
 #include "engine/render/picture_decoding.h"
+#include "engine/render/png_reader.h"
 
 namespace {
 
@@ -33,6 +34,19 @@ void BM_DecodeJob(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeJob)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The PNG itself: its pixels, into their RGBA32 surface.
+void BM_ReadPng(benchmark::State& state) {
+  const std::string bytes = Bytes(static_cast<int>(state.range(0)));
+  state.SetLabel(kPictures[state.range(0)]);
+  std::string error;
+  for (auto _ : state) {
+    SDL_Surface* s = engine::render_detail::ReadPng(bytes, &error);
+    if (!s) state.SkipWithError(error.c_str());
+    SDL_FreeSurface(s);
+  }
+}
+BENCHMARK(BM_ReadPng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The steps after the PNG itself, on pixels decoded once.
 void BM_FindOpacity(benchmark::State& state) {
