@@ -109,14 +109,25 @@ bool Sane(const SDL_Rect& r) {
   return std::abs(r.x) < kFar && std::abs(r.y) < kFar && r.w < kFar && r.h < kFar;
 }
 
+// The renderer's clip on the target; false when it holds nothing.
+bool RendererClip(const Display::Impl& d, SDL_Rect& clip) {
+  clip = {0, 0, d.target->w, d.target->h};
+  if (!SDL_RenderIsClipEnabled(d.renderer)) return true;
+  SDL_Rect set;
+  SDL_RenderGetClipRect(d.renderer, &set);
+  return SDL_IntersectRect(&set, &clip, &clip);
+}
+
+void Prepare(SDL_Surface* surface, const BlitSettings& s) {
+  SDL_SetSurfaceColorMod(surface, s.tint.r, s.tint.g, s.tint.b);
+  SDL_SetSurfaceAlphaMod(surface, s.tint.a);
+  SDL_SetSurfaceBlendMode(surface, s.blend);
+}
+
 // The table over `to` under the renderer's clip, after what the renderer has queued.
 void Apply(Display::Impl& d, const SDL_Rect& to, const FillTable& table) {
-  SDL_Rect clip{0, 0, d.target->w, d.target->h};
-  if (SDL_RenderIsClipEnabled(d.renderer)) {
-    SDL_Rect set;
-    SDL_RenderGetClipRect(d.renderer, &set);
-    if (!SDL_IntersectRect(&set, &clip, &clip)) return;
-  }
+  SDL_Rect clip;
+  if (!RendererClip(d, clip)) return;
   SDL_Rect whole;
   if (!SDL_IntersectRect(&to, &clip, &whole)) return;
   SDL_RenderFlush(d.renderer);  // what was drawn before lies beneath
@@ -126,6 +137,11 @@ void Apply(Display::Impl& d, const SDL_Rect& to, const FillTable& table) {
   std::vector<SDL_Rect> shown;
   d.occlusion.Shown(whole, shown);
   const FillTable copy = table;  // one that the stores cannot alias
+  // The target's clip is whatever the renderer last drew under, not the clip now: the areas
+  // are cut already.
+  SDL_Rect kept;
+  SDL_GetClipRect(d.target, &kept);
+  SDL_SetClipRect(d.target, nullptr);
   for (const SDL_Rect& area : shown) {
     if (table.constant)
       SDL_FillRect(d.target, &area, SDL_MapRGB(d.target->format, table.r[0], table.g[0], table.b[0]));
@@ -136,6 +152,7 @@ void Apply(Display::Impl& d, const SDL_Rect& to, const FillTable& table) {
     else
       FillRows<0, 8, 16>(d.target, area, copy);
   }
+  SDL_SetClipRect(d.target, &kept);
 }
 }  // namespace
 
@@ -156,19 +173,33 @@ bool BlendFill(Display& display, const SDL_FRect& rect, SDL_Color color) {
   return true;
 }
 
-bool UniformFill(Display& display, SDL_Texture* texture, std::uint32_t pixel, SDL_BlendMode blend,
-                 const SDL_Rect& to) {
+bool BlitOntoTarget(Display& display, SDL_Surface* from, const SDL_Rect& source, const SDL_Rect& to,
+                    const BlitSettings& settings) {
   Display::Impl& d = display.Internals();
-  if (!d.target || !d.renderer || !EightBitChannels(d.target->format) || !Sane(to)) return false;
-  Uint32 format = 0;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+  if (!d.target || !d.renderer || !from) return false;
+  SDL_Rect clip;
+  if (!RendererClip(d, clip)) return true;
+  SDL_RenderFlush(d.renderer);  // what was drawn before lies beneath
+  Prepare(from, settings);
+  // The renderer sets the target's clip again on the first draw of each run of its queue.
+  SDL_Rect kept;
+  SDL_GetClipRect(d.target, &kept);
+  SDL_SetClipRect(d.target, &clip);
+  SDL_Rect part = source, at = to;
+  SDL_BlitSurface(from, &part, d.target, &at);
+  SDL_SetClipRect(d.target, &kept);
+  return true;
+}
+
+bool UniformFill(Display& display, std::uint32_t format, SDL_Color tint, std::uint32_t pixel,
+                 SDL_BlendMode blend, const SDL_Rect& to) {
+  Display::Impl& d = display.Internals();
+  if (!d.target || !d.renderer || !EightBitChannels(d.target->format) || !Sane(to) ||
       SDL_BYTESPERPIXEL(format) != 4)
     return false;
-  SDL_GetTextureColorMod(texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(texture, &a);
   const UniformKey key{pixel, format,
-                       (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a,
+                       (std::uint32_t{tint.r} << 24) | (std::uint32_t{tint.g} << 16) |
+                           (std::uint32_t{tint.b} << 8) | tint.a,
                        static_cast<int>(blend)};
   auto it = d.uniformTables.find(key);
   if (it == d.uniformTables.end()) {
@@ -181,10 +212,8 @@ bool UniformFill(Display& display, SDL_Texture* texture, std::uint32_t pixel, SD
     if (!d.uniformProbe) return false;
     auto* px = static_cast<Uint32*>(d.uniformProbe->pixels);
     std::fill(px, px + 256, pixel);
-    // The blit the renderer makes of a texture's region onto the target, with its settings.
-    SDL_SetSurfaceColorMod(d.uniformProbe, r, g, b);
-    SDL_SetSurfaceAlphaMod(d.uniformProbe, a);
-    SDL_SetSurfaceBlendMode(d.uniformProbe, blend);
+    // The blit the renderer makes of a picture's region onto the target, with its settings.
+    Prepare(d.uniformProbe, {tint, blend});
     if (SDL_BlitSurface(d.uniformProbe, nullptr, d.fillProbe, nullptr) != 0) return false;
     if (d.uniformTables.size() >= kMaxTables) d.uniformTables.clear();
     it = d.uniformTables.emplace(key, ReadStrip(d)).first;

@@ -42,12 +42,26 @@ struct GlyphTable {
 // clip; false when the display has no such target (the caller fills the usual way).
 bool BlendFill(Display& display, const SDL_FRect& rect, SDL_Color color);
 
-// Draws `to` (target pixels) as the renderer would copy or blend a region of `texture` whose
-// pixels are all `pixel`, with the texture's colour and alpha modulation: learnt from SDL by
-// blitting that pixel so over the strip of all values. False when the display has no such
-// target (the caller copies the usual way).
-bool UniformFill(Display& display, SDL_Texture* texture, std::uint32_t pixel, SDL_BlendMode blend,
-                 const SDL_Rect& to);
+// How a surface is blitted: as the software renderer blits a texture's surface for a copy, with
+// the draw's colour and alpha modulation and blend mode.
+struct BlitSettings {
+  SDL_Color tint{255, 255, 255, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+
+// Blits the region `source` of `from` onto the offscreen target with its top-left at `to`'s,
+// with these settings, under the renderer's clip and over what the renderer has queued: the
+// pixels the renderer makes of a texture holding `from`'s pixels copied at its size. False when
+// the display has no such target.
+bool BlitOntoTarget(Display& display, SDL_Surface* from, const SDL_Rect& source, const SDL_Rect& to,
+                    const BlitSettings& settings);
+
+// Draws `to` (target pixels) as the renderer would copy or blend a region, of a picture in
+// `format`, whose pixels are all `pixel`, in `tint`: learnt from SDL by blitting that pixel so
+// over the strip of all values. False when the display has no such target (the caller copies
+// the usual way).
+bool UniformFill(Display& display, std::uint32_t format, SDL_Color tint, std::uint32_t pixel,
+                 SDL_BlendMode blend, const SDL_Rect& to);
 
 // Draws a white text run (its glyphs' alpha, width x height) with its top-left at (x, y) as the
 // renderer blends its texture with the texture's tint. False when the display has no such

@@ -134,10 +134,21 @@ std::vector<CoverPart> CoverOf(const SDL_Surface* surface) {
   return parts;
 }
 
-void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<CoverPart>& cover,
+void DrawPart(Display& display, const DrawSource& from, const SDL_Rect& source, int x, int y,
+              SDL_BlendMode blend) {
+  const SDL_Rect to{x, y, source.w, source.h};
+  if (from.surface) {
+    BlitOntoTarget(display, from.surface, source, to, {from.tint, blend});
+    return;
+  }
+  SDL_SetTextureBlendMode(from.texture, blend);
+  SDL_RenderCopy(display.Renderer(), from.texture, &source, &to);
+}
+
+void DrawCovered(Display& display, const DrawSource& from, const std::vector<CoverPart>& cover,
                  const SDL_Rect& source, int x, int y, bool copyOpaque) {
   SDL_Renderer* renderer = display.Renderer();
-  // Parts wholly outside the clip are not handed to the renderer at all.
+  // Parts wholly outside the clip are not drawn at all.
   SDL_Rect clip{0, 0, 0, 0};
   SDL_RenderGetClipRect(renderer, &clip);
   if (clip.w <= 0 || clip.h <= 0) {
@@ -147,14 +158,19 @@ void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<Cover
   const SDL_Rect target{x, y, source.w, source.h};
   SDL_Rect shown;
   if (!SDL_IntersectRect(&target, &clip, &shown)) return;
-  // What of the texture shows, in its own pixels.
+  // What of the picture shows, in its own pixels.
   const SDL_Rect visible{source.x + shown.x - x, source.y + shown.y - y, shown.w, shown.h};
   Occlusion& occlusion = display.Internals().occlusion;
+  Uint32 format = 0;
+  if (from.surface)
+    format = from.surface->format->format;
+  else if (SDL_QueryTexture(from.texture, &format, nullptr, nullptr, nullptr) != 0)
+    format = 0;
   std::vector<SDL_Rect> parts;
-  // The copies first, then the blends: one change of blend mode each way.
+  // The copies first, then the blends.
   for (int pass = copyOpaque ? 0 : 1; pass < 2; ++pass) {
     const bool copying = pass == 0;
-    SDL_SetTextureBlendMode(texture, copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     for (const CoverPart& part : cover) {
       if (copying != (copyOpaque && part.opaque)) continue;
       const SDL_Rect rect{part.x, part.y, part.w, part.h};
@@ -165,20 +181,15 @@ void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<Cover
         if (copying) occlusion.Copied(to);
         continue;
       }
-      if (part.uniform &&
-          UniformFill(display, texture, part.pixel,
-                      copying ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
-        continue;
+      if (part.uniform && UniformFill(display, format, from.tint, part.pixel, blend, to)) continue;
       if (copying) occlusion.Copied(to);
       // Drawn at its size, pixel for pixel: what of it shows is drawn alone.
       occlusion.Shown(to, parts);
-      for (const SDL_Rect& s : parts) {
-        const SDL_Rect from{piece.x + s.x - to.x, piece.y + s.y - to.y, s.w, s.h};
-        SDL_RenderCopy(renderer, texture, &from, &s);
-      }
+      for (const SDL_Rect& s : parts)
+        DrawPart(display, from, {piece.x + s.x - to.x, piece.y + s.y - to.y, s.w, s.h}, s.x, s.y, blend);
     }
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (from.texture) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine::render_detail

@@ -4,6 +4,8 @@
 // and largely opaque (their middles). The coverage splits a picture into rectangles, in bands
 // of rows: each one wholly opaque (it can be copied), or mixed (it must be blended); what is
 // clear is left out, since blending a clear pixel leaves the target as it was.
+#include <SDL.h>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,11 +13,6 @@
 namespace engine {
 class Display;
 }
-
-struct SDL_Rect;
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 
 namespace engine::render_detail {
 
@@ -38,11 +35,23 @@ std::optional<std::uint32_t> UniformPixel(const void* pixels, int pitch, int x, 
 // alpha is one opaque part.
 std::vector<CoverPart> CoverOf(const SDL_Surface* surface);
 
-// Draws `texture` (whose pixels `cover` describes) 1:1: its `source` rect with its top-left at
+// The pixels a shortcut draws: a surface blitted straight onto the offscreen target, or else a
+// texture handed to the renderer (its colour and alpha modulation set to `tint` already).
+struct DrawSource {
+  SDL_Surface* surface = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Color tint{255, 255, 255, 255};
+};
+
+// Draws `from`'s region `source` at its size with its top-left at (x, y) in target pixels, in
+// `blend` (a texture's blend mode is left so).
+void DrawPart(Display& display, const DrawSource& from, const SDL_Rect& source, int x, int y,
+              SDL_BlendMode blend);
+
+// Draws `from` (whose pixels `cover` describes) 1:1: its `source` rect with its top-left at
 // (x, y) in target pixels. Opaque parts are copied when `copyOpaque` (the tint leaves alpha
-// whole); the others blend. The texture's colour and alpha modulation stay as set; its blend
-// mode is left at blending.
-void DrawCovered(Display& display, SDL_Texture* texture, const std::vector<CoverPart>& cover,
+// whole); the others blend. A texture's blend mode is left at blending.
+void DrawCovered(Display& display, const DrawSource& from, const std::vector<CoverPart>& cover,
                  const SDL_Rect& source, int x, int y, bool copyOpaque);
 
 }  // namespace engine::render_detail

@@ -26,6 +26,12 @@ bool gDecodingAhead = true;
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
+
+void Free(ScaledPicture& scaled) {
+  if (scaled.surface) SDL_FreeSurface(scaled.surface);
+  if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+  scaled = {};
+}
 }  // namespace
 
 namespace render_detail {
@@ -47,7 +53,7 @@ void ForgetPicture(unsigned long long pictureId) {
         continue;
       }
       impl.scaledPixels -= it->first.Pixels();
-      SDL_DestroyTexture(it->second.texture);
+      Free(it->second);
       it = impl.scaledPictures.erase(it);
     }
     std::erase_if(impl.uniformRegions, [&](const auto& r) { return r.first.picture == pictureId; });
@@ -60,11 +66,15 @@ void ForgetPicture(unsigned long long pictureId) {
 }
 
 void DropScaled(Display::Impl& impl) {
-  for (auto& [key, scaled] : impl.scaledPictures) SDL_DestroyTexture(scaled.texture);
+  for (auto& [key, scaled] : impl.scaledPictures) Free(scaled);
   impl.scaledPictures.clear();
   impl.scaledAskedOnce.clear();
   impl.uniformRegions.clear();
   impl.scaledPixels = 0;
+}
+
+bool DrawsFromSurfaces(const Display::Impl& impl) {
+  return impl.target && impl.software && impl.keepScaled;
 }
 
 std::optional<std::uint32_t> UniformRegion(Display& display, const Picture& picture,
@@ -73,21 +83,39 @@ std::optional<std::uint32_t> UniformRegion(Display& display, const Picture& pict
   const ScaledKey key{picture.Id(), source, 0, 0};
   if (auto it = d.uniformRegions.find(key); it != d.uniformRegions.end()) return it->second;
   std::optional<std::uint32_t> pixel;
-  // The pixels from the picture's texture, which holds them on a software display.
-  SDL_Texture* texture = picture.TextureFor(display);
-  Uint32 format = 0;
-  int access = 0;
-  void* locked = nullptr;
-  int pitch = 0;
-  if (texture && SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 &&
-      format == SDL_PIXELFORMAT_RGBA32 && access == SDL_TEXTUREACCESS_STREAMING && source.w > 0 &&
-      source.h > 0 && source.x >= 0 && source.y >= 0 && source.x + source.w <= picture.Width() &&
-      source.y + source.h <= picture.Height() && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
-    pixel = render_detail::UniformPixel(locked, pitch, source.x, source.y, source.w, source.h);
-    SDL_UnlockTexture(texture);
-  }
+  const SDL_Surface* pixels = picture.Surface();
+  if (pixels && source.w > 0 && source.h > 0 && source.x >= 0 && source.y >= 0 &&
+      source.x + source.w <= picture.Width() && source.y + source.h <= picture.Height())
+    pixel = render_detail::UniformPixel(pixels->pixels, pixels->pitch, source.x, source.y, source.w, source.h);
   d.uniformRegions.emplace(key, pixel);
   return pixel;
+}
+
+SDL_Surface* ScaleRegion(const Picture& picture, const SDL_Rect& source, int width, int height,
+                         const SDL_Rect* window) {
+  SDL_Surface* rgba = picture.Surface();
+  if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32 || width <= 0 || height <= 0) return nullptr;
+  const int keptW = window ? window->w : width, keptH = window ? window->h : height;
+  SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, keptW, keptH, 32, SDL_PIXELFORMAT_RGBA32);
+  // The very scaling the renderer does for a scaled copy (bilinear, into a picture of the
+  // destination's size); of a window, only its pixels are kept, as they are.
+  SDL_Surface* scaled =
+      kept && window ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : kept;
+  SDL_Rect from = source;
+  const bool made = scaled && SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) == 0;
+  if (made && window) {
+    for (int y = 0; y < window->h; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
+                  static_cast<const std::uint8_t*>(scaled->pixels) +
+                      static_cast<std::ptrdiff_t>(window->y + y) * scaled->pitch + window->x * 4,
+                  static_cast<std::size_t>(window->w) * 4);
+  }
+  if (scaled && scaled != kept) SDL_FreeSurface(scaled);
+  if (!made && kept) {
+    SDL_FreeSurface(kept);
+    kept = nullptr;
+  }
+  return kept;
 }
 
 const ScaledPicture* KeptScaled(Display& display, const Picture& picture, const SDL_Rect& source,
@@ -113,66 +141,32 @@ const ScaledPicture* ScaledFor(Display& display, const Picture& picture, const S
   if (pixels > kScaledBudgetPixels / 2) return nullptr;
   if (d.scaledAskedOnce.try_emplace(key, d.frame).second) return nullptr;
   d.scaledAskedOnce.erase(key);
-  // The pixels from the picture's texture, which holds them on a software display.
-  SDL_Texture* texture = picture.TextureFor(display);
-  Uint32 format = 0;
-  int access = 0;
-  void* locked = nullptr;
-  int pitch = 0;
-  if (!texture || SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
-      format != SDL_PIXELFORMAT_RGBA32 || access != SDL_TEXTUREACCESS_STREAMING ||
-      SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0)
-    return nullptr;
-  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(locked, picture.Width(), picture.Height(), 32,
-                                                         pitch, SDL_PIXELFORMAT_RGBA32);
-  // The kept copy is scaled straight into its own texture's pixels (a streaming one, which a
-  // software renderer keeps as a plain surface): no surface made, zeroed and copied over again.
-  const int keptW = window ? window->w : width, keptH = window ? window->h : height;
+  SDL_Surface* kept = ScaleRegion(picture, source, width, height, window);
+  if (!kept) return nullptr;
   ScaledPicture entry;
-  entry.texture = rgba ? SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                           keptW, keptH)
-                       : nullptr;
-  void* keptPixels = nullptr;
-  int keptPitch = 0;
-  SDL_Surface* kept = nullptr;
-  if (entry.texture && SDL_LockTexture(entry.texture, nullptr, &keptPixels, &keptPitch) == 0) {
-    kept = SDL_CreateRGBSurfaceWithFormatFrom(keptPixels, keptW, keptH, 32, keptPitch, SDL_PIXELFORMAT_RGBA32);
-    if (!kept) SDL_UnlockTexture(entry.texture);
-  }
-  // The very scaling the renderer does for a scaled copy (bilinear, into a picture of the
-  // destination's size), done once; of a window, only its pixels are kept, as they are.
-  SDL_Surface* scaled =
-      kept && window ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : kept;
-  SDL_Rect from = source;
-  bool made = scaled && SDL_SoftStretchLinear(rgba, &from, scaled, nullptr) == 0;
-  if (rgba) SDL_FreeSurface(rgba);
-  SDL_UnlockTexture(texture);
-  if (made && window) {
-    for (int y = 0; y < window->h; ++y)
-      std::memcpy(static_cast<std::uint8_t*>(kept->pixels) + static_cast<std::ptrdiff_t>(y) * kept->pitch,
-                  static_cast<const std::uint8_t*>(scaled->pixels) +
-                      static_cast<std::ptrdiff_t>(window->y + y) * scaled->pitch + window->x * 4,
-                  static_cast<std::size_t>(window->w) * 4);
-  }
-  if (scaled && scaled != kept) SDL_FreeSurface(scaled);
-  if (made) entry.cover = CoverOf(kept);
-  if (kept) {
+  entry.cover = CoverOf(kept);
+  if (d.target) {
+    entry.surface = kept;
+  } else {
+    // A window's software renderer draws it from a texture of its own.
+    entry.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      kept->w, kept->h);
+    if (entry.texture && SDL_UpdateTexture(entry.texture, nullptr, kept->pixels, kept->pitch) != 0) {
+      SDL_DestroyTexture(entry.texture);
+      entry.texture = nullptr;
+    }
     SDL_FreeSurface(kept);
-    SDL_UnlockTexture(entry.texture);
-  }
-  if (!made) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    return nullptr;
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   }
   entry.lastUsedFrame = d.frame;
-  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   while (d.scaledPixels + pixels > kScaledBudgetPixels && !d.scaledPictures.empty()) {
     auto oldest = std::min_element(d.scaledPictures.begin(), d.scaledPictures.end(),
                                    [](const auto& a, const auto& b) {
                                      return a.second.lastUsedFrame < b.second.lastUsedFrame;
                                    });
     d.scaledPixels -= oldest->first.Pixels();
-    SDL_DestroyTexture(oldest->second.texture);
+    Free(oldest->second);
     d.scaledPictures.erase(oldest);
   }
   d.scaledPixels += pixels;
@@ -328,7 +322,7 @@ void Display::BeginFrame() {
   for (auto it = d.scaledPictures.begin(); it != d.scaledPictures.end();) {
     if (d.frame - it->second.lastUsedFrame > kKeepFrames) {
       d.scaledPixels -= it->first.Pixels();
-      SDL_DestroyTexture(it->second.texture);
+      Free(it->second);
       it = d.scaledPictures.erase(it);
     } else {
       ++it;

@@ -70,6 +70,9 @@ struct ScaledKeyHash {
   }
 };
 struct ScaledPicture {
+  // On the offscreen target a plain surface, blitted onto it; on a window's software renderer
+  // a texture.
+  SDL_Surface* surface = nullptr;
   SDL_Texture* texture = nullptr;
   std::vector<render_detail::CoverPart> cover;
   std::uint64_t lastUsedFrame = 0;
@@ -146,12 +149,19 @@ const ScaledPicture* ScaledFor(Display& display, const class Picture& picture, c
 // The same when it is kept already, without asking for it (nothing is made or noted).
 const ScaledPicture* KeptScaled(Display& display, const class Picture& picture, const SDL_Rect& source,
                                 int width, int height, const SDL_Rect* window = nullptr);
-// The pixel (RGBA32, as the picture's texture holds it) that every pixel of the picture's
+// The pixel (RGBA32, as the picture holds it) that every pixel of the picture's
 // region is, when they are all the same; looked at once per region and display.
 std::optional<std::uint32_t> UniformRegion(Display& display, const class Picture& picture,
                                            const SDL_Rect& source);
 // Frees every kept scaled picture of a display (it closes, or a test starts afresh).
 void DropScaled(Display::Impl& impl);
+// The picture's region scaled to width x height as the software renderer scales it for a copy
+// (of a `window`, only that part), as a new RGBA32 surface; nullptr when it cannot be made.
+SDL_Surface* ScaleRegion(const class Picture& picture, const SDL_Rect& source, int width, int height,
+                         const SDL_Rect* window = nullptr);
+// Whether pictures are drawn upright straight from their own pixels: on the offscreen target,
+// with the shortcuts on. Otherwise (and for what only the renderer does) from a texture.
+bool DrawsFromSurfaces(const Display::Impl& impl);
 // A texture of a text run (white, tinted when drawn), cached per display for a few frames.
 const TextTexture* TextFor(Display& display, const class Font& font, std::string_view utf8);
 SDL_Color ToSdl(Color c);

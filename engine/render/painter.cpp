@@ -86,9 +86,11 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 
 // A picture drawn upright on a software renderer, by a shortcut that gives the very pixels
 // the renderer gives: drawn at its size, by its coverage; scaled, from the picture kept at
-// that size. False when no shortcut applies (the caller draws it the usual way).
-bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, const SDL_Rect& src,
-                    const SDL_FRect& dst, Color tint) {
+// that size. On the offscreen target `from` is the picture's own surface, blitted onto it as
+// the renderer blits a texture's. False when no shortcut applies (the caller draws it the
+// usual way).
+bool DrawByShortcut(Display& display, const Picture& picture, const render_detail::DrawSource& from,
+                    const SDL_Rect& src, const SDL_FRect& dst) {
   Display::Impl& impl = display.Internals();
   SDL_Renderer* r = impl.renderer;
   // The renderer's own whole pixels: each of the four numbers cut towards zero. Numbers far
@@ -105,11 +107,20 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   SDL_Rect clip = target;
   if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
   if (!SDL_HasIntersection(&to, &clip)) return true;  // nothing of it shows
-  const bool copy = impl.copyOpaque && render_detail::ToSdl(tint).a == 255;
+  const bool copy = impl.copyOpaque && from.tint.a == 255;
+  // Blended, or copied when what is drawn is opaque throughout: as the usual way draws it.
+  const auto blendFor = [&](bool opaque) { return copy && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; };
   const int pixels = to.w * to.h;
   if (src.w == to.w && src.h == to.h) {
-    if (pixels < kCoverMinPixels) return false;
-    render_detail::DrawCovered(display, tex, picture.Cover(), src, to.x, to.y, copy);
+    if (pixels >= kCoverMinPixels) {
+      render_detail::DrawCovered(display, from, picture.Cover(), src, to.x, to.y, copy);
+      return true;
+    }
+    // Small, in one piece; the renderer's own draws are not counted on to cover anything.
+    if (!from.surface) return false;
+    if (!impl.occlusion.Dry())
+      render_detail::DrawPart(display, from, src, to.x, to.y,
+                              blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
     return true;
   }
   // A region of one pixel throughout (a flat panel's middle) scales to that pixel at any size
@@ -126,7 +137,8 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
         if (whole && impl.target && SDL_IntersectRect(&to, &clip, &shown)) impl.occlusion.Copied(shown);
         return true;
       }
-      if (render_detail::UniformFill(display, tex, *pixel, whole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
+      if (render_detail::UniformFill(display, SDL_PIXELFORMAT_RGBA32, from.tint, *pixel,
+                                     whole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, to))
         return true;
     }
   }
@@ -149,19 +161,30 @@ bool DrawByShortcut(Display& display, const Picture& picture, SDL_Texture* tex, 
   const ScaledPicture* scaled = impl.occlusion.Dry()
                                     ? render_detail::KeptScaled(display, picture, src, to.w, to.h, part)
                                     : render_detail::ScaledFor(display, picture, src, to.w, to.h, part);
-  if (!scaled) return false;
-  Tint(scaled->texture, tint);
+  if (!scaled) {
+    // Not kept (yet): on the offscreen target, scaled once for this draw, as the renderer
+    // scales it into a picture of the destination's size before blitting that.
+    if (!from.surface || impl.occlusion.Dry()) return false;
+    SDL_Surface* once = render_detail::ScaleRegion(picture, src, to.w, to.h, part);
+    if (!once) return false;
+    render_detail::DrawPart(display, {once, nullptr, from.tint}, {0, 0, window.w, window.h},
+                            to.x + window.x, to.y + window.y,
+                            blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
+    SDL_FreeSurface(once);
+    return true;
+  }
+  const render_detail::DrawSource kept{scaled->surface, scaled->texture, from.tint};
+  if (kept.texture) SDL_SetTextureColorMod(kept.texture, from.tint.r, from.tint.g, from.tint.b);
+  if (kept.texture) SDL_SetTextureAlphaMod(kept.texture, from.tint.a);
   const SDL_Rect whole{0, 0, window.w, window.h};
   if (pixels >= kCoverMinPixels) {
-    render_detail::DrawCovered(display, scaled->texture, scaled->cover, whole, to.x + window.x,
-                               to.y + window.y, copy);
+    render_detail::DrawCovered(display, kept, scaled->cover, whole, to.x + window.x, to.y + window.y, copy);
     return true;
   }
   const auto& c = scaled->cover;
   const bool opaque = c.size() == 1 && c[0].opaque && c[0].w == to.w && c[0].h == to.h;
   if (impl.occlusion.Dry()) return true;
-  SDL_SetTextureBlendMode(scaled->texture, copy && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(r, scaled->texture, &whole, &to);
+  render_detail::DrawPart(display, kept, whole, to.x, to.y, blendFor(opaque));
   return true;
 }
 }  // namespace
@@ -280,9 +303,15 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
   _display.Internals().occlusion.NextDraw();
   SDL_Renderer* r = _display.Renderer();
   if (!r || options.tint.a <= 0 || dest.width == 0 || dest.height == 0 || ClipIsEmpty()) return;
-  SDL_Texture* tex = picture.TextureFor(_display);
-  if (!tex) return;
-  Tint(tex, options.tint);
+  // On the offscreen target upright pictures are drawn from their own pixels; a texture is made
+  // on first need, for what only the renderer draws.
+  const bool fromSurface = render_detail::DrawsFromSurfaces(_display.Internals());
+  if (fromSurface ? !picture.Surface() : !picture.TextureFor(_display)) return;
+  const auto texture = [&]() -> SDL_Texture* {
+    SDL_Texture* tex = picture.TextureFor(_display);
+    if (tex) Tint(tex, options.tint);
+    return tex;
+  };
   SDL_Rect src{0, 0, picture.Width(), picture.Height()};
   if (options.source)
     src = {static_cast<int>(std::lround(options.source->x)),
@@ -324,6 +353,8 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
     if (options.angleDegrees != 0 || Dry()) return;  // turned that large, it is no picture to see
     const auto xs = ShownSpans(src.x, src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, Width());
     const auto ys = ShownSpans(src.y, src.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, Height());
+    SDL_Texture* tex = texture();
+    if (!tex) return;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     for (const Span& y : ys)
       for (const Span& x : xs) {
@@ -337,10 +368,15 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
     return;
   }
   const Display::Impl& impl = _display.Internals();
-  if (impl.software && impl.keepScaled && options.angleDegrees == 0 && flip == SDL_FLIP_NONE &&
-      DrawByShortcut(_display, picture, tex, src, dst, options.tint))
-    return;
+  if (impl.software && impl.keepScaled && options.angleDegrees == 0 && flip == SDL_FLIP_NONE) {
+    render_detail::DrawSource from{fromSurface ? picture.Surface() : nullptr, nullptr,
+                                   render_detail::ToSdl(options.tint)};
+    if (!from.surface) from.texture = texture();
+    if ((from.surface || from.texture) && DrawByShortcut(_display, picture, from, src, dst)) return;
+  }
   if (Dry()) return;  // the renderer's own draws are not counted on to cover anything
+  SDL_Texture* tex = texture();
+  if (!tex) return;
   // A turned picture leaves uncovered corners in the rect it is drawn through, which a copy
   // would not leave as they were.
   const bool copy = options.angleDegrees == 0 && _display.Internals().copyOpaque &&
@@ -496,8 +532,8 @@ int Painter::DrawText(const Font& font, std::string_view utf8, Vec2 topLeft, Col
         render_detail::DrawGlyphs(_display, t->texture, t->alpha.data(), t->width, t->height, x, y)) {
     } else if (impl.software && impl.keepScaled && t->width * t->height >= kCoverMinPixels) {
       const bool copy = impl.copyOpaque && render_detail::ToSdl(color).a == 255;
-      render_detail::DrawCovered(_display, t->texture, t->cover, {0, 0, t->width, t->height}, x, y,
-                                 copy);
+      render_detail::DrawCovered(_display, {nullptr, t->texture, render_detail::ToSdl(color)}, t->cover,
+                                 {0, 0, t->width, t->height}, x, y, copy);
     } else {
       SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(t->width),
                     static_cast<float>(t->height)};

@@ -210,12 +210,10 @@ SDL_Texture* Picture::TextureFor(Display& display) const {
   auto& map = display.Internals().pictureTextures;
   if (auto it = map.find(_id); it != map.end()) return it->second;
   if (!Surface()) return nullptr;
+  const bool software = display.Internals().software;
   SDL_Texture* tex = nullptr;
-  if (display.Internals().software) {
-    // The renderer draws from a surface of its own: a streaming texture lets that copy be read
-    // (scaled pictures are made from it), so the picture need not keep a second one.
-    tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, _width,
-                            _height);
+  if (software) {
+    tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _width, _height);
     if (tex && SDL_UpdateTexture(tex, nullptr, _surface->pixels, _surface->pitch) != 0) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
@@ -230,9 +228,11 @@ SDL_Texture* Picture::TextureFor(Display& display) const {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   map.emplace(_id, tex);
-  // Its opacity and coverage are known: the texture holds all that is read of the pixels from
-  // now on, and the file's bytes give them again should anything else look.
-  if (_encoded && _opacityKnown && _coverKnown) {
+  // A software display draws most of its pictures from their own pixels, and scales them from
+  // there: the picture keeps them. On a GPU, once its opacity and coverage are known, the
+  // texture holds all that is read of the pixels from now on, and the file's bytes give them
+  // again should anything else look.
+  if (!software && _encoded && _opacityKnown && _coverKnown) {
     SDL_FreeSurface(_surface);
     _surface = nullptr;
   }

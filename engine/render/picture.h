@@ -1,6 +1,6 @@
 #pragma once
 // A picture asset: a PNG under assets/ loaded through SDL2_image ("Sprites/lamp"), kept as a
-// surface so that it needs no display; textures are made per display on first draw.
+// surface so that it needs no display; textures are made per display on first need.
 //   auto lamp = engine::Assets::Load<engine::Picture>("Sprites/lamp");
 // An optional "<name>.picture.json" beside the PNG sets { "pixelsPerUnit": 100,
 // "pivot": [0.5, 0.5], "border": [l, b, r, t] }.
@@ -65,11 +65,13 @@ class Picture {
   // picture from a file is decoded on the first look at its pixels: a run that never draws it
   // (headless) never pays for it. Once the game draws frames, a picture loaded is decoded on a
   // worker thread at once, and the first look takes what the worker made (or waits for it).
-  // Valid until the next TextureFor: the texture then holds the pixels and the picture lets
+  // The offscreen target draws upright pictures straight from these pixels. Valid until the
+  // next TextureFor on a GPU display: its texture then holds the pixels and the picture lets
   // its own copy go (a later look decodes the file's bytes again).
   SDL_Surface* Surface() const;
-  // The picture's texture on a display, made on first use; nullptr when it cannot be made. On
-  // a software display it can be locked to read the pixels back (RGBA32).
+  // The picture's texture on a display, made on first use; nullptr when it cannot be made. The
+  // offscreen target needs one only for what its renderer alone draws (turned or mirrored
+  // pictures, meshes).
   SDL_Texture* TextureFor(Display& display) const;
   // Its opaque, mixed and (left out) clear parts, found on the first call; empty when its
   // pixels cannot be read.
@@ -81,7 +83,7 @@ class Picture {
   Picture() = default;
   void TakePixels(render_detail::DecodedPixels pixels) const;
   std::string _path;
-  mutable SDL_Surface* _surface = nullptr;  // RGBA32, once decoded, until a texture holds them
+  mutable SDL_Surface* _surface = nullptr;  // RGBA32, once decoded, until a GPU texture holds them
   // The file's bytes, kept while the pixels can be read from them; none for generated pictures.
   mutable std::shared_ptr<const std::string> _encoded;
   mutable std::shared_ptr<render_detail::DecodeJob> _decoding;  // on a worker
