@@ -374,5 +374,25 @@ TEST(Opacity, EachPixelThatIsNotWhollyOpaqueHasItsBit) {
   }
 }
 
+// The offscreen target draws a picture upright from its own pixels, so a texture made to turn
+// or mirror it does not take them over: they are neither let go of nor decoded again.
+TEST_F(PictureFiles, TheOffscreenTargetKeepsAPicturesPixelsBesideATextureMadeToMirrorIt) {
+  WriteNoise("sprite", 90, 70, SDL_PIXELFORMAT_RGBA32);
+  Drawing(true);
+  auto pic = Assets::Load<Picture>("Sprites/sprite");
+  ASSERT_NE(pic, nullptr);
+  Painter& p = display.GetPainter();
+  p.DrawPicture(*pic, {3, 5, 90, 70}, {});
+  SDL_Surface* const pixels = pic->Surface();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_TRUE(display.Internals().pictureTextures.empty()) << "drawn upright without a texture";
+  DrawOptions mirrored;
+  mirrored.flipX = true;
+  p.DrawPicture(*pic, {3, 5, 90, 70}, mirrored);
+  EXPECT_TRUE(display.Internals().pictureTextures.count(pic->Id()));
+  EXPECT_EQ(pic->Surface(), pixels);
+  display.Present();
+}
+
 }  // namespace
 }  // namespace engine

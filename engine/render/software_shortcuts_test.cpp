@@ -259,6 +259,51 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          o.angleDegrees = 20;
          p.DrawPicture(*sprite, {40, 30, 120, 90}, o);
        }},
+      {"drawn from its own pixels: tinted in alpha, under a clip, partly off the target",
+       [&](Painter& p, int frame) {
+         const Color tint(0.8f, 0.6f, 1, 0.55f);
+         p.PushClip({15.5f, 12, 150, 110.4f});
+         p.DrawPicture(*small, {5.3f, 8.8f, 30, 24}, Tinted(tint));     // small, cut by the clip
+         p.DrawPicture(*small, {185, 140, 30, 24}, Tinted(tint));       // past two edges
+         p.DrawPicture(*sprite, {60.5f, 40, 120, 90}, Tinted(tint));    // at its size, by its coverage
+         // A new size every frame, never kept: scaled for the draw alone.
+         p.DrawPicture(*sprite, {-20.5f, 30, 131.0f + frame * 7, 95}, Tinted(tint));
+         p.PopClip();
+         p.DrawPicture(*small, {150, -10.5f, 41.0f + frame * 3, 33}, Tinted(Color(1, 1, 1, 0.8f)));
+         p.DrawPicture(*photo, {20, 60, 97.0f + frame * 5, 70}, Tinted(Color(0.5f, 1, 0.7f)));
+       }},
+      {"turned and mirrored after upright draws of the same picture, then upright again",
+       [&](Painter& p, int) {
+         p.DrawPicture(*sprite, {10, 10, 120, 90});
+         p.DrawPicture(*small, {150, 10, 30, 24});
+         DrawOptions o;
+         o.flipY = true;
+         o.tint = Color(1, 0.8f, 0.6f, 0.9f);
+         p.DrawPicture(*sprite, {40, 30, 120, 90}, o);
+         o.flipY = false;
+         o.angleDegrees = -35;
+         p.DrawPicture(*small, {140, 60, 30, 24}, o);
+         p.DrawPicture(*sprite, {70, 50, 150, 110});
+         p.DrawPicture(*small, {120, 100, 30, 24}, Tinted(Color(0.4f, 0.9f, 1, 0.6f)));
+       }},
+      {"a picture over what the renderer drew just before it",
+       [&](Painter& p, int) {
+         p.FillRect({30, 20, 100, 80}, Color(0.9f, 0.9f, 0.1f));  // an opaque fill: the renderer's
+         p.DrawPicture(*sprite, {20, 30, 120, 90});
+         p.FillRect({50, 40, 30, 30}, Color(0.2f, 0.1f, 0.9f));
+         p.DrawPicture(*small, {45, 35, 30, 24});
+         DrawOptions turned;
+         turned.angleDegrees = 10;
+         p.DrawPicture(*small, {90, 80, 30, 24}, turned);
+         p.DrawPicture(*sprite, {100, 60, 150, 110});
+       }},
+      {"a one-colour middle after the renderer drew under another clip",
+       [&](Painter& p, int) {
+         p.PushClip({10, 10, 40, 30});
+         p.FillRect({0, 0, 100, 100}, Color(0.9f, 0.2f, 0.1f));  // the renderer's, under the clip
+         p.PopClip();
+         p.DrawPicture(*plainPanel, {60, 50, 120, 90}, Region({12, 12, 16, 16}));
+       }},
       {"translucent fills",
        [&](Painter& p, int frame) {
          p.FillRect({10, 10, 120, 80}, Color(0.1f, 0.15f, 0.3f, 0.66f));
@@ -486,6 +531,36 @@ TEST_F(KeptScaled, APictureIsKeptAtEachSizeItIsDrawnAtAgainAndGoesWithIt) {
   sprite.reset();
   EXPECT_TRUE(Kept().scaledPictures.empty()) << "kept after its picture went";
   EXPECT_EQ(Kept().scaledPixels, 0u);
+}
+
+TEST_F(KeptScaled, UprightPicturesAreDrawnFromTheirOwnPixelsAndATextureIsMadeOnlyToTurnThem) {
+  auto sprite = Sprite(120, 90);
+  auto small = Sprite(30, 24, 99);
+  auto upright = [&](Painter& p) {
+    p.DrawPicture(*sprite, {10, 20, 120, 90});
+    p.DrawPicture(*sprite, {300, 20, 150, 110});
+    p.DrawPicture(*small, {10, 300, 30, 24}, Tinted(Color(1, 1, 1, 0.5f)));
+    p.DrawPicture(*small, {-10, 300, 45, 37});
+  };
+  for (int i = 0; i < 3; ++i) Frame(upright);
+  EXPECT_TRUE(Kept().pictureTextures.empty());
+  Frame([&](Painter& p) {
+    DrawOptions o;
+    o.flipX = true;
+    p.DrawPicture(*sprite, {10, 20, 120, 90}, o);
+  });
+  EXPECT_EQ(Kept().pictureTextures.size(), 1u);
+  EXPECT_TRUE(Kept().pictureTextures.count(sprite->Id()));
+  EXPECT_NE(sprite->Surface(), nullptr) << "the target still draws it upright from its pixels";
+  // Let go of while the display has its texture and its kept copies: they go with it, and the
+  // frames after draw without them.
+  small.reset();
+  sprite.reset();
+  EXPECT_TRUE(Kept().pictureTextures.empty());
+  EXPECT_TRUE(Kept().scaledPictures.empty());
+  auto other = Sprite(120, 90, 3);
+  for (int i = 0; i < 2; ++i) Frame([&](Painter& p) { p.DrawPicture(*other, {300, 20, 150, 110}); });
+  EXPECT_EQ(Kept().scaledPictures.size(), 1u);
 }
 
 TEST_F(KeptScaled, APictureNotDrawnForAWhileIsLetGo) {
