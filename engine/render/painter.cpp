@@ -84,6 +84,39 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+// What SDL makes of a scaled copy of `src` (within the picture, `bounds`) to `to` under the
+// target's clip `clip`: the part of the source that shows, and the part of the clip it is
+// scaled over, by SDL's own sums (in doubles, rounded). False when nothing shows.
+bool CutByClip(const SDL_Rect& src, const SDL_Rect& to, const SDL_Rect& clip, const SDL_Rect& bounds,
+               SDL_Rect& part, SDL_Rect& at) {
+  const double sw = static_cast<double>(to.w) / src.w, sh = static_cast<double>(to.h) / src.h;
+  double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+  double dx0 = to.x - clip.x, dy0 = to.y - clip.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
+  if (dx0 < 0) {
+    sx0 -= dx0 / sw;
+    dx0 = 0;
+  }
+  if (dx1 > clip.w) {
+    sx1 -= (dx1 - clip.w) / sw;
+    dx1 = clip.w;
+  }
+  if (dy0 < 0) {
+    sy0 -= dy0 / sh;
+    dy0 = 0;
+  }
+  if (dy1 > clip.h) {
+    sy1 -= (dy1 - clip.h) / sh;
+    dy1 = clip.h;
+  }
+  dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+  const auto whole = [](double v) { return static_cast<int>(std::round(v)); };
+  SDL_Rect from{whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)};
+  SDL_Rect onto{whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)};
+  if (!SDL_IntersectRect(&bounds, &from, &part)) part = {0, 0, 0, 0};
+  if (!SDL_IntersectRect(&clip, &onto, &at)) at = {0, 0, 0, 0};
+  return at.w > 0 && at.h > 0 && part.w > 0 && part.h > 0;
+}
+
 // A picture drawn upright on a software renderer, by a shortcut that gives the very pixels
 // the renderer gives: drawn at its size, by its coverage; scaled, from the picture kept at
 // that size. On the offscreen target `from` is the picture's own surface, blitted onto it as
@@ -146,7 +179,21 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
   // and the whole destination otherwise. A picture kept scaled is the same in the second case,
   // and in the first when the clip cuts nothing of it.
   const bool past = !Inside(to, target);
-  if (!past && !Inside(to, clip)) return false;
+  if (!past && !Inside(to, clip)) {
+    // Cut by the clip: on the offscreen target, what shows of it scaled for this draw alone,
+    // as the renderer cuts and scales it.
+    if (!from.surface || impl.occlusion.Dry()) return false;
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&clip, &target, &shown)) return true;
+    SDL_Rect part, at;
+    if (!CutByClip(src, to, shown, {0, 0, picture.Width(), picture.Height()}, part, at)) return true;
+    SDL_Surface* once = render_detail::ScaleRegion(picture, part, at.w, at.h);
+    if (!once) return false;
+    render_detail::DrawPart(display, {once, nullptr, from.tint}, {0, 0, at.w, at.h}, at.x, at.y,
+                            blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
+    SDL_FreeSurface(once);
+    return true;
+  }
   // Scaled far past the screen (too large to keep whole), only what lies on the screen is kept:
   // the renderer scales it whole, so those pixels are the same.
   SDL_Rect window{0, 0, to.w, to.h};
@@ -174,8 +221,10 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
     return true;
   }
   const render_detail::DrawSource kept{scaled->surface, scaled->texture, from.tint};
-  if (kept.texture) SDL_SetTextureColorMod(kept.texture, from.tint.r, from.tint.g, from.tint.b);
-  if (kept.texture) SDL_SetTextureAlphaMod(kept.texture, from.tint.a);
+  if (kept.texture) {
+    SDL_SetTextureColorMod(kept.texture, from.tint.r, from.tint.g, from.tint.b);
+    SDL_SetTextureAlphaMod(kept.texture, from.tint.a);
+  }
   const SDL_Rect whole{0, 0, window.w, window.h};
   if (pixels >= kCoverMinPixels) {
     render_detail::DrawCovered(display, kept, scaled->cover, whole, to.x + window.x, to.y + window.y, copy);
