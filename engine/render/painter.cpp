@@ -145,15 +145,11 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
   const auto blendFor = [&](bool opaque) { return copy && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; };
   const int pixels = to.w * to.h;
   if (src.w == to.w && src.h == to.h) {
-    if (pixels >= kCoverMinPixels) {
-      render_detail::DrawCovered(display, from, picture.Cover(), src, to.x, to.y, copy);
-      return true;
-    }
-    // Small, in one piece; the renderer's own draws are not counted on to cover anything.
-    if (!from.surface) return false;
-    if (!impl.occlusion.Dry())
-      render_detail::DrawPart(display, from, src, to.x, to.y,
-                              blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
+    // A small one goes to the renderer whole, from a texture of its own (a few kilobytes): on
+    // the road's first frames that draws a scene's many small pictures faster than blitting
+    // each from its own pixels.
+    if (pixels < kCoverMinPixels) return false;
+    render_detail::DrawCovered(display, from, picture.Cover(), src, to.x, to.y, copy);
     return true;
   }
   // A region of one pixel throughout (a flat panel's middle) scales to that pixel at any size

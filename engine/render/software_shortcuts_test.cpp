@@ -536,13 +536,13 @@ TEST_F(KeptScaled, APictureIsKeptAtEachSizeItIsDrawnAtAgainAndGoesWithIt) {
 TEST_F(KeptScaled, UprightPicturesAreDrawnFromTheirOwnPixelsAndATextureIsMadeOnlyToTurnThem) {
   auto sprite = Sprite(120, 90);
   auto small = Sprite(30, 24, 99);
-  auto upright = [&](Painter& p) {
+  auto upright = [&](int i, Painter& p) {
     p.DrawPicture(*sprite, {10, 20, 120, 90});
     p.DrawPicture(*sprite, {300, 20, 150, 110});
-    p.DrawPicture(*small, {10, 300, 30, 24}, Tinted(Color(1, 1, 1, 0.5f)));
-    p.DrawPicture(*small, {-10, 300, 45, 37});
+    p.DrawPicture(*small, {-10, 300, 45, 37}, Tinted(Color(1, 1, 1, 0.5f)));
+    p.DrawPicture(*small, {40, 300, 45.0f + i, 37});  // a new size every frame, never kept
   };
-  for (int i = 0; i < 3; ++i) Frame(upright);
+  for (int i = 0; i < 3; ++i) Frame([&](Painter& p) { upright(i, p); });
   EXPECT_TRUE(Kept().pictureTextures.empty());
   Frame([&](Painter& p) {
     DrawOptions o;
