@@ -145,11 +145,18 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
   const auto blendFor = [&](bool opaque) { return copy && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; };
   const int pixels = to.w * to.h;
   if (src.w == to.w && src.h == to.h) {
-    // A small one goes to the renderer whole, from a texture of its own (a few kilobytes): on
-    // the road's first frames that draws a scene's many small pictures faster than blitting
-    // each from its own pixels.
-    if (pixels < kCoverMinPixels) return false;
-    render_detail::DrawCovered(display, from, picture.Cover(), src, to.x, to.y, copy);
+    if (pixels >= kCoverMinPixels) {
+      render_detail::DrawCovered(display, from, picture.Cover(), src, to.x, to.y, copy);
+      return true;
+    }
+    // A small picture goes to the renderer whole, from a texture of its own (a few kilobytes):
+    // on a scene's first frames that draws its many small pictures faster than blitting each
+    // from its own pixels. A sliver of a large one is blitted: its texture would hold all of it.
+    if (!from.surface || picture.Width() * picture.Height() <= kCoverMinPixels) return false;
+    // The renderer's own draws are not counted on to cover anything.
+    if (!impl.occlusion.Dry())
+      render_detail::DrawPart(display, from, src, to.x, to.y,
+                              blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
     return true;
   }
   // A region of one pixel throughout (a flat panel's middle) scales to that pixel at any size
@@ -207,11 +214,11 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
   if (!scaled) {
     // Not kept (yet): on the offscreen target, scaled once for this draw, as the renderer
     // scales it into a picture of the destination's size before blitting that.
+    // Scaled whole, what of it lies on the target is blitted from there.
     if (!from.surface || impl.occlusion.Dry()) return false;
-    SDL_Surface* once = render_detail::ScaleRegion(picture, src, to.w, to.h, part);
+    SDL_Surface* once = render_detail::ScaleRegion(picture, src, to.w, to.h);
     if (!once) return false;
-    render_detail::DrawPart(display, {once, nullptr, from.tint}, {0, 0, window.w, window.h},
-                            to.x + window.x, to.y + window.y,
+    render_detail::DrawPart(display, {once, nullptr, from.tint}, window, to.x + window.x, to.y + window.y,
                             blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
     SDL_FreeSurface(once);
     return true;

@@ -271,6 +271,13 @@ TEST(SoftwareShortcuts, GiveTheFrameTheRendererGivesAlone) {
          p.PopClip();
          p.DrawPicture(*small, {150, -10.5f, 41.0f + frame * 3, 33}, Tinted(Color(1, 1, 1, 0.8f)));
          p.DrawPicture(*photo, {20, 60, 97.0f + frame * 5, 70}, Tinted(Color(0.5f, 1, 0.7f)));
+         // Slivers of a large picture at its size, one cut by the clip.
+         p.DrawPicture(*sprite, {190.4f, 20, 7, 90}, Region({50, 0, 7, 90}));
+         p.PushClip({0, 0, 100, 60.5f});
+         DrawOptions sliver = Region({60, 0, 7, 90});
+         sliver.tint = Color(1, 0.5f, 0.5f, 0.7f);
+         p.DrawPicture(*sprite, {96.6f, 30, 7, 90}, sliver);
+         p.PopClip();
        }},
       {"turned and mirrored after upright draws of the same picture, then upright again",
        [&](Painter& p, int) {
@@ -541,6 +548,7 @@ TEST_F(KeptScaled, UprightPicturesAreDrawnFromTheirOwnPixelsAndATextureIsMadeOnl
     p.DrawPicture(*sprite, {300, 20, 150, 110});
     p.DrawPicture(*small, {-10, 300, 45, 37}, Tinted(Color(1, 1, 1, 0.5f)));
     p.DrawPicture(*small, {40, 300, 45.0f + i, 37});  // a new size every frame, never kept
+    p.DrawPicture(*sprite, {600, 20, 7, 90}, Region({50, 0, 7, 90}));  // a sliver at its size
   };
   for (int i = 0; i < 3; ++i) Frame([&](Painter& p) { upright(i, p); });
   EXPECT_TRUE(Kept().pictureTextures.empty());
