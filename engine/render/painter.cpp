@@ -355,6 +355,10 @@ void Painter::DrawPicture(const Picture& picture, const Rect& dest, const DrawOp
   _display.Internals().occlusion.NextDraw();
   SDL_Renderer* r = _display.Renderer();
   if (!r || options.tint.a <= 0 || dest.width == 0 || dest.height == 0 || ClipIsEmpty()) return;
+  // Dry, a picture a worker is still decoding is taken to cover nothing rather than waited
+  // for: the rest of the dry run (laying out text, other pictures) goes on meanwhile, and the
+  // draw itself waits for what is left of the decoding. Covering less only leaves less out.
+  if (Dry() && picture.BeingDecoded()) return;
   // On the offscreen target upright pictures are drawn from their own pixels; a texture is made
   // on first need, for what only the renderer draws.
   const bool fromSurface = render_detail::DrawsFromSurfaces(_display.Internals());

@@ -122,6 +122,10 @@ SDL_Surface* Picture::Surface() const {
   return _surface;
 }
 
+bool Picture::BeingDecoded() const {
+  return !_surface && _decoding && render_detail::DecodingUnderWay(*_decoding);
+}
+
 std::shared_ptr<Picture> Picture::FromRgba(int width, int height, const std::uint8_t* rgba,
                                            std::string path) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;

@@ -69,6 +69,8 @@ class Picture {
   // next TextureFor on a GPU display: its texture then holds the pixels and the picture lets
   // its own copy go (a later look decodes the file's bytes again).
   SDL_Surface* Surface() const;
+  // Whether a worker is decoding its pixels now, so that a look at them would wait.
+  bool BeingDecoded() const;
   // The picture's texture on a display, made on first use; nullptr when it cannot be made. The
   // offscreen target needs one only for what its renderer alone draws (turned or mirrored
   // pictures, meshes).

@@ -127,6 +127,8 @@ class DecodeJob {
 
 namespace {
 
+void WhileHeld();
+
 class Workers {
  public:
   ~Workers() {
@@ -194,6 +196,7 @@ class Workers {
       job.state = DecodeJob::State::Running;
     }
     DecodedPixels pixels = DecodePixels(*job.bytes);
+    WhileHeld();
     {
       std::lock_guard lock(job.mutex);
       job.result = std::move(pixels);
@@ -212,6 +215,15 @@ class Workers {
 };
 
 double gWaited = 0;  // main thread only
+
+std::mutex gHoldMutex;
+std::condition_variable gHoldReleased;
+bool gHeld = false;
+
+void WhileHeld() {
+  std::unique_lock lock(gHoldMutex);
+  gHoldReleased.wait(lock, [] { return !gHeld; });
+}
 
 Workers& TheWorkers() {
   static Workers workers;
@@ -266,9 +278,22 @@ void CancelDecoding(DecodeJob& job) {
   if (job.state == DecodeJob::State::Queued) job.state = DecodeJob::State::Cancelled;
 }
 
+bool DecodingUnderWay(DecodeJob& job) {
+  std::lock_guard lock(job.mutex);
+  return job.state == DecodeJob::State::Running;
+}
+
 int DecodeWorkers() { return TheWorkers().Count(); }
 
 void WaitForDecoding() { TheWorkers().WaitUntilIdle(); }
+
+void HoldDecoding(bool held) {
+  {
+    std::lock_guard lock(gHoldMutex);
+    gHeld = held;
+  }
+  gHoldReleased.notify_all();
+}
 
 double DecodeWaitSeconds() { return gWaited; }
 

@@ -53,11 +53,15 @@ std::shared_ptr<DecodeJob> StartDecoding(std::shared_ptr<const std::string> byte
 DecodedPixels FinishDecoding(DecodeJob& job);
 // The pixels are no longer wanted: a job still queued is dropped unread.
 void CancelDecoding(DecodeJob& job);
+// Whether a worker is decoding the job now: taking its pixels would wait for it.
+bool DecodingUnderWay(DecodeJob& job);
 // Threads that decode (none until the first job).
 int DecodeWorkers();
 // The main thread's time spent waiting for workers to finish pictures it looked at, in all.
 double DecodeWaitSeconds();
 // Tests: until every job queued has been decoded or dropped.
 void WaitForDecoding();
+// Tests: while held, a worker that has begun a job does not finish it (it stays under way).
+void HoldDecoding(bool held);
 
 }  // namespace engine::render_detail

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -391,6 +395,64 @@ TEST_F(PictureFiles, TheOffscreenTargetKeepsAPicturesPixelsBesideATextureMadeToM
   p.DrawPicture(*pic, {3, 5, 90, 70}, mirrored);
   EXPECT_TRUE(display.Internals().pictureTextures.count(pic->Id()));
   EXPECT_EQ(pic->Surface(), pixels);
+  display.Present();
+}
+
+// A frame's dry run does not wait for a picture a worker is still decoding (it takes it to cover
+// nothing and goes on); the draw itself waits and gives the pixels of a picture decoded before.
+TEST_F(PictureFiles, TheDryRunGoesOnPastAPictureBeingDecodedAndTheDrawWaitsForIt) {
+  WriteNoise("layer", 64, 48, SDL_PIXELFORMAT_RGBA32);
+  const auto drawnPixels = [&] {
+    const SDL_Surface* t = display.Internals().target;
+    const auto* p = static_cast<const std::uint8_t*>(t->pixels);
+    return std::vector<std::uint8_t>(p, p + static_cast<std::size_t>(t->pitch) * t->h);
+  };
+  Drawing(true);
+  auto decoded = Assets::Load<Picture>("Sprites/layer");
+  ASSERT_NE(decoded, nullptr);
+  render_detail::WaitForDecoding();
+  display.GetPainter().DrawPicture(*decoded, {0, 0, 64, 48}, {});
+  const std::vector<std::uint8_t> expected = drawnPixels();
+  decoded.reset();
+  Drawing(false);
+
+  Assets::ClearCache();
+  Drawing(true);
+  render_detail::HoldDecoding(true);
+  // Should the dry run wait after all, it is let go of after a while rather than hanging.
+  std::mutex m;
+  std::condition_variable done;
+  bool finished = false, rescued = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(m);
+    if (!done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
+      rescued = true;
+      render_detail::HoldDecoding(false);
+    }
+  });
+  auto layer = Assets::Load<Picture>("Sprites/layer");
+  ASSERT_NE(layer, nullptr);
+  for (int i = 0; i < 5000 && !layer->BeingDecoded(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(layer->BeingDecoded());
+  auto& occlusion = display.Internals().occlusion;
+  occlusion.StartFrame(true, 64, 48);
+  occlusion.StartDry();
+  display.GetPainter().DrawPicture(*layer, {0, 0, 64, 48}, {});
+  occlusion.EndDry();
+  {
+    std::lock_guard lock(m);
+    finished = true;
+  }
+  done.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(rescued) << "the dry run waited for the worker";
+  render_detail::HoldDecoding(false);
+  occlusion.StartPass(false);
+  display.GetPainter().DrawPicture(*layer, {0, 0, 64, 48}, {});
+  EXPECT_TRUE(occlusion.LeftOutIsCovered());
+  occlusion.FinishFrame();
+  EXPECT_EQ(drawnPixels(), expected);
   display.Present();
 }
 
