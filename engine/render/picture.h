@@ -1,6 +1,7 @@
 #pragma once
-// A picture asset: a PNG under assets/ loaded through SDL2_image ("Sprites/lamp"), kept as a
-// surface so that it needs no display; textures are made per display on first need.
+// A picture asset: a PNG under assets/ ("Sprites/lamp"), read with libpng (other files through
+// SDL2_image), kept as a surface so that it needs no display; the offscreen target draws from
+// it, and textures are made per display on first need.
 //   auto lamp = engine::Assets::Load<engine::Picture>("Sprites/lamp");
 // An optional "<name>.picture.json" beside the PNG sets { "pixelsPerUnit": 100,
 // "pivot": [0.5, 0.5], "border": [l, b, r, t] }.
