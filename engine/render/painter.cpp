@@ -89,25 +89,21 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 // scaled over, by SDL's own sums (in doubles, rounded). False when nothing shows.
 bool CutByClip(const SDL_Rect& src, const SDL_Rect& to, const SDL_Rect& clip, const SDL_Rect& bounds,
                SDL_Rect& part, SDL_Rect& at) {
-  const double sw = static_cast<double>(to.w) / src.w, sh = static_cast<double>(to.h) / src.h;
   double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
   double dx0 = to.x - clip.x, dy0 = to.y - clip.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
-  if (dx0 < 0) {
-    sx0 -= dx0 / sw;
-    dx0 = 0;
-  }
-  if (dx1 > clip.w) {
-    sx1 -= (dx1 - clip.w) / sw;
-    dx1 = clip.w;
-  }
-  if (dy0 < 0) {
-    sy0 -= dy0 / sh;
-    dy0 = 0;
-  }
-  if (dy1 > clip.h) {
-    sy1 -= (dy1 - clip.h) / sh;
-    dy1 = clip.h;
-  }
+  // One side: the source span s0..s1 scaled over d0..d1 (clip-relative), cut to 0..limit.
+  const auto cut = [](double& s0, double& s1, double& d0, double& d1, double limit, double scale) {
+    if (d0 < 0) {
+      s0 -= d0 / scale;
+      d0 = 0;
+    }
+    if (d1 > limit) {
+      s1 -= (d1 - limit) / scale;
+      d1 = limit;
+    }
+  };
+  cut(sx0, sx1, dx0, dx1, clip.w, static_cast<double>(to.w) / src.w);
+  cut(sy0, sy1, dy0, dy1, clip.h, static_cast<double>(to.h) / src.h);
   dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
   const auto whole = [](double v) { return static_cast<int>(std::round(v)); };
   SDL_Rect from{whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)};
@@ -115,6 +111,18 @@ bool CutByClip(const SDL_Rect& src, const SDL_Rect& to, const SDL_Rect& clip, co
   if (!SDL_IntersectRect(&bounds, &from, &part)) part = {0, 0, 0, 0};
   if (!SDL_IntersectRect(&clip, &onto, &at)) at = {0, 0, 0, 0};
   return at.w > 0 && at.h > 0 && part.w > 0 && part.h > 0;
+}
+
+// The picture's region `part` scaled to width x height for one draw alone (as the renderer
+// scales into a picture of the destination's size), and its `window` blitted at (x, y). False
+// when it cannot be scaled.
+bool BlitScaledOnce(Display& display, const Picture& picture, const SDL_Rect& part, int width,
+                    int height, const SDL_Rect& window, int x, int y, SDL_Color tint, SDL_BlendMode blend) {
+  SDL_Surface* once = render_detail::ScaleRegion(picture, part, width, height);
+  if (!once) return false;
+  render_detail::DrawPart(display, {once, nullptr, tint}, window, x, y, blend);
+  SDL_FreeSurface(once);
+  return true;
 }
 
 // A picture drawn upright on a software renderer, by a shortcut that gives the very pixels
@@ -190,12 +198,8 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
     if (!SDL_IntersectRect(&clip, &target, &shown)) return true;
     SDL_Rect part, at;
     if (!CutByClip(src, to, shown, {0, 0, picture.Width(), picture.Height()}, part, at)) return true;
-    SDL_Surface* once = render_detail::ScaleRegion(picture, part, at.w, at.h);
-    if (!once) return false;
-    render_detail::DrawPart(display, {once, nullptr, from.tint}, {0, 0, at.w, at.h}, at.x, at.y,
-                            blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
-    SDL_FreeSurface(once);
-    return true;
+    return BlitScaledOnce(display, picture, part, at.w, at.h, {0, 0, at.w, at.h}, at.x, at.y, from.tint,
+                          blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
   }
   // Scaled far past the screen (too large to keep whole), only what lies on the screen is kept:
   // the renderer scales it whole, so those pixels are the same.
@@ -216,12 +220,8 @@ bool DrawByShortcut(Display& display, const Picture& picture, const render_detai
     // scales it into a picture of the destination's size before blitting that.
     // Scaled whole, what of it lies on the target is blitted from there.
     if (!from.surface || impl.occlusion.Dry()) return false;
-    SDL_Surface* once = render_detail::ScaleRegion(picture, src, to.w, to.h);
-    if (!once) return false;
-    render_detail::DrawPart(display, {once, nullptr, from.tint}, window, to.x + window.x, to.y + window.y,
-                            blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
-    SDL_FreeSurface(once);
-    return true;
+    return BlitScaledOnce(display, picture, src, to.w, to.h, window, to.x + window.x, to.y + window.y,
+                          from.tint, blendFor(picture.IsOpaque(src.x, src.y, src.w, src.h)));
   }
   const render_detail::DrawSource kept{scaled->surface, scaled->texture, from.tint};
   if (kept.texture) {
